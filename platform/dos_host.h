@@ -1,0 +1,99 @@
+// MS-DOS on the host file system: drives A: to Z: mapped to host directories, 8.3 names,
+// directory search, attributes, file calls and free space. Every call takes DOS paths
+// ("C:\\DIR\\FILE.TXT", relative paths, any letter case) and answers with DOS error codes;
+// a DOS path always resolves inside its drive's host directory or fails.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+// DOS error codes.
+constexpr int DOS_OK = 0;
+constexpr int DOS_INVALID_FUNCTION = 1;
+constexpr int DOS_FILE_NOT_FOUND = 2;
+constexpr int DOS_PATH_NOT_FOUND = 3;
+constexpr int DOS_TOO_MANY_OPEN_FILES = 4;
+constexpr int DOS_ACCESS_DENIED = 5;
+constexpr int DOS_INVALID_HANDLE = 6;
+constexpr int DOS_INVALID_DRIVE = 15;
+constexpr int DOS_CURRENT_DIRECTORY = 16;  // removing the current directory
+constexpr int DOS_NOT_SAME_DEVICE = 17;
+constexpr int DOS_NO_MORE_FILES = 18;
+constexpr int DOS_WRITE_PROTECTED = 19;
+constexpr int DOS_DRIVE_NOT_READY = 21;
+constexpr int DOS_FILE_EXISTS = 80;
+
+// Attribute bits.
+constexpr uint8_t ATTR_READ_ONLY = 0x01;
+constexpr uint8_t ATTR_HIDDEN = 0x02;
+constexpr uint8_t ATTR_SYSTEM = 0x04;
+constexpr uint8_t ATTR_VOLUME = 0x08;
+constexpr uint8_t ATTR_DIRECTORY = 0x10;
+constexpr uint8_t ATTR_ARCHIVE = 0x20;
+
+constexpr int DOS_PATH_MAX = 64;  // a current directory longer than this cannot be entered
+
+// The drive map: which letters exist and where they live.
+int drive_map_load_file(const std::string& path);  // "X: DIR" lines; 0 or the failing line
+bool drive_map_set(int drive /* 0 = A */, const std::string& host_dir);
+void drive_map_clear();
+void drive_map_default();  // C: is the host's root, no other letter
+bool drive_mapped(int drive);
+std::string drive_host_root(int drive);  // empty when not mapped
+int drive_ready(int drive);  // DOS_OK, DOS_INVALID_DRIVE or DOS_DRIVE_NOT_READY
+uint8_t bios_floppy_type(int drive);  // INT 13h 08h: 4 for a mapped A: or B:, else 0
+
+// Drive and directory (INT 21h 0Eh, 19h, 3Bh, 47h, 39h, 3Ah).
+int dos_select_disk(int drive);  // returns the number of drives (the last drive + 1)
+int dos_current_disk();
+int dos_set_current_directory(const char* path);
+int dos_get_current_directory(int drive /* 0 = default, 1 = A */, char out[DOS_PATH_MAX + 1]);
+int dos_make_directory(const char* path);
+int dos_remove_directory(const char* path);
+
+// Directory search (INT 21h 4Eh, 4Fh). The find record keeps the search's own state.
+struct DosFind {
+    uint8_t attribute;
+    uint16_t time, date;  // packed DOS time and date
+    uint32_t size;        // clamped to 0xFFFFFFFF
+    char name[13];        // 8.3 name in upper case
+    uint32_t search_id;   // private to the platform
+    uint32_t position;
+    uint8_t search_attributes;
+};
+int dos_find_first(const char* pattern, uint8_t attributes, DosFind& find);
+int dos_find_next(DosFind& find);
+
+// Attributes, delete, rename (INT 21h 43h, 41h, 56h).
+int dos_get_attributes(const char* path, uint8_t& attributes);
+int dos_set_attributes(const char* path, uint8_t attributes);
+int dos_delete(const char* path);
+int dos_rename(const char* from, const char* to);
+
+// Files (INT 21h 3Ch, 3Dh, 3Eh, 3Fh, 40h, 42h).
+constexpr int OPEN_READ = 0;
+constexpr int OPEN_WRITE = 1;
+constexpr int OPEN_READ_WRITE = 2;
+constexpr int SEEK_FROM_START = 0;
+constexpr int SEEK_FROM_CURRENT = 1;
+constexpr int SEEK_FROM_END = 2;
+int dos_open(const char* path, int mode, int& handle);
+int dos_create(const char* path, uint8_t attributes, int& handle);  // truncates
+int dos_close(int handle);
+int dos_read(int handle, void* buffer, uint32_t count, uint32_t& done);
+int dos_write(int handle, const void* buffer, uint32_t count, uint32_t& done);
+int dos_seek(int handle, int64_t offset, int whence, int64_t& position);
+
+// Free space (INT 21h 36h): sectors per cluster, free clusters, bytes per sector, total
+// clusters, each clamped to 16 bits the way a large drive is reported.
+int dos_free_space(int drive /* 0 = default, 1 = A */, uint16_t& sectors_per_cluster,
+                   uint16_t& free_clusters, uint16_t& bytes_per_sector, uint16_t& total_clusters);
+
+// The host's own text for a DOS error code ("No such file or directory").
+const char* dos_error_text(int code);
+
+// The host path a DOS path resolves to (for the command interpreter and for tests).
+int dos_host_path(const char* path, std::string& host_path);
+
+}  // namespace pc

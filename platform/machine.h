@@ -1,0 +1,38 @@
+// The emulated PC as a whole: the front end that owns the process (a window or the headless
+// script runner), the request to quit, and the program it runs.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+class FrontEnd {
+public:
+    virtual ~FrontEnd() = default;
+    // The program looks for input (a key check, a key wait, a mouse query). A window handles
+    // its events here and presents a changed frame; the script runner hands over its next
+    // command once everything handed over before has been consumed.
+    virtual void poll_input() = 0;
+    virtual uint64_t now_ms() = 0;
+    virtual void sleep_ms(uint32_t ms) = 0;
+    virtual void beep(int frequency_hz, int duration_ms) = 0;
+};
+
+void set_front_end(FrontEnd* front_end);  // nullptr: a quiet machine for tests (virtual time)
+FrontEnd* front_end();
+void poll_input();
+
+// Set when the window is closed or the script has ended; the program leaves as on EXIT.
+bool quit_requested();
+void request_quit();
+
+// The program registers what the script command "state" writes: one JSON object.
+using StateDumper = void (*)(std::string& json);
+void set_state_dumper(StateDumper dumper);
+StateDumper state_dumper();
+
+}  // namespace pc
+
+// The program the emulated PC starts, with the platform's "--" options removed. Defined by
+// the shell; returns the program's exit code.
+int shell_main(int argc, char** argv);

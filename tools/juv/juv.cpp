@@ -1,0 +1,2 @@
+// Change drive and directory: filled by its own issue.
+int main() { return 0; }

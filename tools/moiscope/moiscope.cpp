@@ -1,0 +1,2 @@
+// Month calendar: filled by its own issue.
+int main() { return 0; }
