@@ -1,0 +1,58 @@
+#include "dos/hooks.h"
+
+#include "platform/clock.h"
+#include "platform/dos_host.h"
+#include "platform/keyboard.h"
+
+DosHooks dos_hooks = {false, false, false, 0, 2386};
+
+void hook_keyboard() {
+    if (dos_hooks.keyboard_hooked) return;  // a second hook would save the shell's own
+    dos_hooks.saved_keyboard_vector = pc::keyboard().hook_installed;
+    pc::keyboard_hook(true);
+    dos_hooks.keyboard_hooked = true;
+}
+
+void unhook_keyboard() {
+    if (!dos_hooks.keyboard_hooked) return;
+    pc::keyboard_hook(dos_hooks.saved_keyboard_vector);
+    dos_hooks.keyboard_hooked = false;
+}
+
+void hook_critical_errors() {
+    dos_hooks.critical_hooked = true;
+}
+
+void unhook_critical_errors() {
+    dos_hooks.critical_hooked = false;
+}
+
+void critical_error(uint16_t device_code) {
+    if (dos_hooks.critical_hooked) dos_hooks.last_critical_error = device_code & 0xFF;
+}
+
+int note_dos_result(int dos_error) {
+    if (dos_error == pc::DOS_DRIVE_NOT_READY) critical_error(DEVICE_NOT_READY);
+    if (dos_error == pc::DOS_WRITE_PROTECTED) critical_error(DEVICE_WRITE_PROTECTED);
+    return dos_error;
+}
+
+uint8_t last_scan_code() {
+    return pc::keyboard().last_scan_code;
+}
+
+uint8_t key_ctrl() {
+    return pc::keyboard().ctrl_latch;
+}
+
+void clear_key_ctrl() {
+    pc::keyboard().ctrl_latch = 0;
+}
+
+void calibrate_delay() {
+    dos_hooks.timer_counts_per_ms = 1;
+}
+
+void delay_ms(uint16_t n) {
+    if (n > 0) pc::sleep_ms(n);
+}
