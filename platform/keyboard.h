@@ -28,8 +28,8 @@ constexpr int KEY_QUEUE_SIZE = 16;  // the BIOS buffer holds 15 keys
 struct Keyboard {
     BiosKey queue[KEY_QUEUE_SIZE];
     int head, tail;
-    uint8_t shift;   // live state, 0040:0017h
-    uint8_t shift2;  // live state, 0040:0018h
+    uint8_t shift;           // live state, 0040:0017h
+    uint8_t shift2;          // live state, 0040:0018h
     bool hook_installed;     // while set, Ctrl-C, Ctrl-Break, Ctrl-S and Ctrl-P never queue
     uint8_t last_scan_code;  // last key pressed while the hook is installed
     uint8_t ctrl_latch;      // set to 4 by the hook when a key goes down with Ctrl held
@@ -38,26 +38,117 @@ struct Keyboard {
 Keyboard& keyboard();
 
 // Program side. Each of these gives the front end a chance to deliver input first.
-bool key_available();           // INT 21h 0Bh / INT 16h AH=01h
-bool key_take(BiosKey& out);    // removes the oldest key; false when none is queued
-BiosKey key_wait();             // waits (handling window events) until a key is queued
-void key_flush();               // empties the queue (head = tail)
+bool key_available();         // INT 21h 0Bh / INT 16h AH=01h
+bool key_take(BiosKey& out);  // removes the oldest key; false when none is queued
+BiosKey key_wait();           // waits (handling window events) until a key is queued
+void key_flush();             // empties the queue (head = tail)
 void keyboard_hook(bool installed);
+// Power-on state: nothing queued or held, the hook out.
+void keyboard_reset();
 
 // Host side: the front ends report physical keys and typed text.
 enum class HostKey : uint8_t {
     NONE,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    D1, D2, D3, D4, D5, D6, D7, D8, D9, D0,
-    ENTER, ESCAPE, BACKSPACE, TAB, SPACE,
-    MINUS, EQUALS, LEFT_BRACKET, RIGHT_BRACKET, BACKSLASH, SEMICOLON, APOSTROPHE, GRAVE,
-    COMMA, PERIOD, SLASH,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    INSERT, DELETE, HOME, END, PAGE_UP, PAGE_DOWN, UP, DOWN, LEFT, RIGHT,
-    KP_0, KP_1, KP_2, KP_3, KP_4, KP_5, KP_6, KP_7, KP_8, KP_9,
-    KP_PERIOD, KP_DIVIDE, KP_MULTIPLY, KP_MINUS, KP_PLUS, KP_ENTER,
-    SCROLL_LOCK, PAUSE, CAPS_LOCK, NUM_LOCK,
-    LEFT_SHIFT, RIGHT_SHIFT, LEFT_CTRL, RIGHT_CTRL, LEFT_ALT, RIGHT_ALT,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    D1,
+    D2,
+    D3,
+    D4,
+    D5,
+    D6,
+    D7,
+    D8,
+    D9,
+    D0,
+    ENTER,
+    ESCAPE,
+    BACKSPACE,
+    TAB,
+    SPACE,
+    MINUS,
+    EQUALS,
+    LEFT_BRACKET,
+    RIGHT_BRACKET,
+    BACKSLASH,
+    SEMICOLON,
+    APOSTROPHE,
+    GRAVE,
+    COMMA,
+    PERIOD,
+    SLASH,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    INSERT,
+    DELETE,
+    HOME,
+    END,
+    PAGE_UP,
+    PAGE_DOWN,
+    UP,
+    DOWN,
+    LEFT,
+    RIGHT,
+    KP_0,
+    KP_1,
+    KP_2,
+    KP_3,
+    KP_4,
+    KP_5,
+    KP_6,
+    KP_7,
+    KP_8,
+    KP_9,
+    KP_PERIOD,
+    KP_DIVIDE,
+    KP_MULTIPLY,
+    KP_MINUS,
+    KP_PLUS,
+    KP_ENTER,
+    SCROLL_LOCK,
+    PAUSE,
+    CAPS_LOCK,
+    NUM_LOCK,
+    LEFT_SHIFT,
+    RIGHT_SHIFT,
+    LEFT_CTRL,
+    RIGHT_CTRL,
+    LEFT_ALT,
+    RIGHT_ALT,
 };
 
 // A key went down or up. Modifiers update the shift flags; other keys queue their BIOS pair
