@@ -16,12 +16,14 @@ constexpr int DOS_PATH_NOT_FOUND = 3;
 constexpr int DOS_TOO_MANY_OPEN_FILES = 4;
 constexpr int DOS_ACCESS_DENIED = 5;
 constexpr int DOS_INVALID_HANDLE = 6;
+constexpr int DOS_INVALID_ACCESS = 12;  // an open mode other than read, write, read/write
 constexpr int DOS_INVALID_DRIVE = 15;
 constexpr int DOS_CURRENT_DIRECTORY = 16;  // removing the current directory
 constexpr int DOS_NOT_SAME_DEVICE = 17;
 constexpr int DOS_NO_MORE_FILES = 18;
 constexpr int DOS_WRITE_PROTECTED = 19;
 constexpr int DOS_DRIVE_NOT_READY = 21;
+constexpr int DOS_GENERAL_FAILURE = 31;  // the host reported an input/output error
 constexpr int DOS_FILE_EXISTS = 80;
 
 // Attribute bits.
@@ -34,17 +36,23 @@ constexpr uint8_t ATTR_ARCHIVE = 0x20;
 
 constexpr int DOS_PATH_MAX = 64;  // a current directory longer than this cannot be entered
 
-// The drive map: which letters exist and where they live.
-int drive_map_load_file(const std::string& path);  // "X: DIR" lines; 0 or the failing line
-bool drive_map_set(int drive /* 0 = A */, const std::string& host_dir);
+// The drive map: which letters exist and where they live. A drive map file holds lines
+// "X: DIR" ("X: -" unmaps the letter), blank lines and lines starting with "#"; a relative DIR
+// is taken from the file's directory, "~/" from the home directory. A missing file loads
+// nothing and gives 0; otherwise the result is 0, the number of the first line that could not
+// be used (the others are still applied), or -1 when the file cannot be read.
+int drive_map_load_file(const std::string& path);
+bool drive_map_set(int drive /* 0 = A */, const std::string& host_dir);  // relative: from cwd
 void drive_map_clear();
 void drive_map_default();  // C: is the host's root, no other letter
 bool drive_mapped(int drive);
 std::string drive_host_root(int drive);  // empty when not mapped
-int drive_ready(int drive);  // DOS_OK, DOS_INVALID_DRIVE or DOS_DRIVE_NOT_READY
-uint8_t bios_floppy_type(int drive);  // INT 13h 08h: 4 for a mapped A: or B:, else 0
+int drive_ready(int drive);              // DOS_OK, DOS_INVALID_DRIVE or DOS_DRIVE_NOT_READY
+uint8_t bios_floppy_type(int drive);     // INT 13h 08h: 4 for a mapped A: or B:, else 0
 
-// Drive and directory (INT 21h 0Eh, 19h, 3Bh, 47h, 39h, 3Ah).
+// Drive and directory (INT 21h 0Eh, 19h, 3Bh, 47h, 39h, 3Ah). After the drive map changes,
+// the first call takes the current drive and directory from the host's working directory
+// (the deepest mapped drive that holds it), else C: or the first mapped letter at its root.
 int dos_select_disk(int drive);  // returns the number of drives (the last drive + 1)
 int dos_current_disk();
 int dos_set_current_directory(const char* path);
@@ -71,7 +79,11 @@ int dos_set_attributes(const char* path, uint8_t attributes);
 int dos_delete(const char* path);
 int dos_rename(const char* from, const char* to);
 
-// Files (INT 21h 3Ch, 3Dh, 3Eh, 3Fh, 40h, 42h).
+// Files (INT 21h 3Ch, 3Dh, 3Eh, 3Fh, 40h, 42h). Handles DOS_FIRST_HANDLE to
+// DOS_HANDLE_COUNT - 1 are given out; the ones below belong to the standard devices. Only
+// regular files open. Writing 0 bytes sets the file's end at the current position, as on DOS.
+constexpr int DOS_HANDLE_COUNT = 20;
+constexpr int DOS_FIRST_HANDLE = 5;
 constexpr int OPEN_READ = 0;
 constexpr int OPEN_WRITE = 1;
 constexpr int OPEN_READ_WRITE = 2;
@@ -86,14 +98,28 @@ int dos_write(int handle, const void* buffer, uint32_t count, uint32_t& done);
 int dos_seek(int handle, int64_t offset, int whence, int64_t& position);
 
 // Free space (INT 21h 36h): sectors per cluster, free clusters, bytes per sector, total
-// clusters, each clamped to 16 bits the way a large drive is reported.
+// clusters. The cluster is the smallest one (a power of two from 512 bytes) that counts the
+// whole drive in 16 bits, so the products give the real figures rounded down to a cluster; a
+// drive too large even for the largest cluster reports the largest counts instead of wrapping.
 int dos_free_space(int drive /* 0 = default, 1 = A */, uint16_t& sectors_per_cluster,
                    uint16_t& free_clusters, uint16_t& bytes_per_sector, uint16_t& total_clusters);
+
+struct DiskSpaceFigures {
+    uint16_t sectors_per_cluster, free_clusters, bytes_per_sector, total_clusters;
+};
+DiskSpaceFigures disk_space_figures(uint64_t free_bytes, uint64_t total_bytes);
+
+// Where the byte counts come from: statvfs of the drive's directory unless a test sets its
+// own source (nullptr puts statvfs back). The source returns false when it cannot measure.
+using DiskSpaceSource = bool (*)(const std::string& host_dir, uint64_t& free_bytes,
+                                 uint64_t& total_bytes);
+void set_disk_space_source(DiskSpaceSource source);
 
 // The host's own text for a DOS error code ("No such file or directory").
 const char* dos_error_text(int code);
 
-// The host path a DOS path resolves to (for the command interpreter and for tests).
+// The host path a DOS path resolves to (for the command interpreter and for tests). The final
+// component need not exist; it is then taken as given.
 int dos_host_path(const char* path, std::string& host_path);
 
 }  // namespace pc

@@ -1,0 +1,224 @@
+// Directory entries: attributes, delete, rename and move, make and remove directory.
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos_internal.h"
+
+namespace pc {
+namespace dos_detail {
+
+int dos_error_from_errno(int err, int missing_code) {
+    switch (err) {
+        case ENOENT:
+            return missing_code;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return DOS_PATH_NOT_FOUND;
+        case EMFILE:
+        case ENFILE:
+            return DOS_TOO_MANY_OPEN_FILES;
+        case EBADF:
+            return DOS_INVALID_HANDLE;
+        case EXDEV:
+            return DOS_NOT_SAME_DEVICE;
+        case EROFS:
+            return DOS_WRITE_PROTECTED;
+        case ENOMEDIUM:
+        case ENXIO:
+        case ENODEV:
+            return DOS_DRIVE_NOT_READY;
+        case EIO:
+            return DOS_GENERAL_FAILURE;
+        default:  // EACCES, EPERM, EEXIST, ENOTEMPTY, EISDIR, EBUSY, EINVAL ...
+            return DOS_ACCESS_DENIED;
+    }
+}
+
+}  // namespace dos_detail
+
+using namespace dos_detail;
+
+namespace {
+
+bool read_only(const struct stat& st) {
+    return (st.st_mode & S_IWUSR) == 0;
+}
+
+// A file moved within a drive whose directories lie on different host file systems: copied,
+// then the original removed; a failed copy leaves the original and no partial file.
+int move_across_host(const std::string& from, const std::string& to) {
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
+    struct stat st;
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return DOS_ACCESS_DENIED;
+    }
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+    if (out < 0) {
+        int code = dos_error_from_errno(errno, DOS_PATH_NOT_FOUND);
+        ::close(in);
+        return code;
+    }
+    char buffer[65536];
+    bool failed = false;
+    for (;;) {
+        ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            failed = got < 0;
+            break;
+        }
+        for (ssize_t put_total = 0; put_total < got && !failed;) {
+            ssize_t put = ::write(out, buffer + put_total, got - put_total);
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0)
+                failed = true;
+            else
+                put_total += put;
+        }
+        if (failed) break;
+    }
+    ::close(in);
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (!failed) futimens(out, times);
+    if (::close(out) != 0) failed = true;
+    if (failed || unlink(from.c_str()) != 0) {
+        unlink(to.c_str());
+        return DOS_ACCESS_DENIED;
+    }
+    return DOS_OK;
+}
+
+}  // namespace
+
+int dos_get_attributes(const char* path, uint8_t& attributes) {
+    attributes = 0;
+    Target target;
+    int result = resolve(path, target);
+    if (result != DOS_OK) return result;
+    if (!target.exists) return DOS_FILE_NOT_FOUND;
+    struct stat st;
+    if (stat(target.path().c_str(), &st) != 0)
+        return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
+    attributes = host_attributes(st, target.is_root ? std::string() : target.name);
+    return DOS_OK;
+}
+
+// Only the read-only bit has a host form that can be set; hidden and system follow the name
+// and the kind of file and stay as they are.
+int dos_set_attributes(const char* path, uint8_t attributes) {
+    if (attributes & (ATTR_DIRECTORY | ATTR_VOLUME)) return DOS_ACCESS_DENIED;
+    Target target;
+    int result = resolve(path, target);
+    if (result != DOS_OK) return result;
+    if (!target.exists) return DOS_FILE_NOT_FOUND;
+    std::string host = target.path();
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0) return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
+    mode_t mode = st.st_mode & 07777;
+    if (attributes & ATTR_READ_ONLY)
+        mode &= ~(S_IWUSR | S_IWGRP | S_IWOTH);
+    else
+        mode |= S_IWUSR;
+    if (mode != (st.st_mode & 07777) && chmod(host.c_str(), mode) != 0)
+        return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
+    return DOS_OK;
+}
+
+int dos_delete(const char* path) {
+    Target target;
+    int result = resolve(path, target);
+    if (result != DOS_OK) return result;
+    if (!target.exists) return DOS_FILE_NOT_FOUND;
+    if (target.is_root) return DOS_ACCESS_DENIED;
+    std::string host = target.path();
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0) return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
+    if (S_ISDIR(st.st_mode) || read_only(st)) return DOS_ACCESS_DENIED;
+    if (unlink(host.c_str()) != 0) return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
+    return DOS_OK;
+}
+
+int dos_rename(const char* from, const char* to) {
+    Target source;
+    int result = resolve(from, source);
+    if (result != DOS_OK) return result;
+    if (!source.exists) return DOS_FILE_NOT_FOUND;
+    Target target;
+    result = resolve(to, target);
+    if (result != DOS_OK) return result;
+    if (source.drive != target.drive) return DOS_NOT_SAME_DEVICE;
+    if (source.is_root || target.is_root) return DOS_ACCESS_DENIED;
+    std::string source_path = source.path();
+    std::string target_path = target.path();
+    struct stat st;
+    if (stat(source_path.c_str(), &st) != 0) return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
+    bool directory = S_ISDIR(st.st_mode);
+    if (!directory && read_only(st)) return DOS_ACCESS_DENIED;
+    if (directory && holds_current_directory(source_path, true)) return DOS_ACCESS_DENIED;
+    std::string new_name = target.name;
+    if (target.exists) {
+        // Only the entry itself may be found under the new name: by its own 8.3 name (nothing
+        // to do) or by its host name in other letters (the case changes).
+        if (target_path != source_path) return DOS_ACCESS_DENIED;
+        std::string given = to;
+        size_t separator = given.find_last_of("\\/:");
+        new_name = strip_trailing_dots(
+            separator == std::string::npos ? given : given.substr(separator + 1));
+        if (new_name == source.name || upper_ascii(new_name) != upper_ascii(source.name))
+            return DOS_OK;
+        target_path = join_host(target.dir_path(), new_name);
+    }
+    if (!valid_new_name(new_name)) return DOS_PATH_NOT_FOUND;
+    if (target.exists) {
+        if (::rename(source_path.c_str(), target_path.c_str()) != 0)
+            return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
+        return DOS_OK;
+    }
+    if (renameat2(AT_FDCWD, source_path.c_str(), AT_FDCWD, target_path.c_str(), RENAME_NOREPLACE) ==
+        0)
+        return DOS_OK;
+    if (errno == EXDEV && !directory) return move_across_host(source_path, target_path);
+    if (errno == EINVAL || errno == ENOSYS) {
+        // A host file system without the no-replace form: the name was checked above.
+        if (access(target_path.c_str(), F_OK) == 0 || errno != ENOENT) return DOS_ACCESS_DENIED;
+        if (::rename(source_path.c_str(), target_path.c_str()) == 0) return DOS_OK;
+    }
+    return dos_error_from_errno(errno, DOS_PATH_NOT_FOUND);
+}
+
+int dos_make_directory(const char* path) {
+    Target target;
+    int result = resolve(path, target);
+    if (result != DOS_OK) return result;
+    if (target.exists) return DOS_ACCESS_DENIED;
+    if (!valid_new_name(target.name)) return DOS_PATH_NOT_FOUND;
+    if (mkdir(target.path().c_str(), 0777) != 0)
+        return dos_error_from_errno(errno, DOS_PATH_NOT_FOUND);
+    return DOS_OK;
+}
+
+int dos_remove_directory(const char* path) {
+    Target target;
+    int result = resolve(path, target);
+    if (result != DOS_OK) return result;
+    if (!target.exists) return DOS_PATH_NOT_FOUND;
+    if (target.is_root) return DOS_ACCESS_DENIED;
+    std::string host = target.path();
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DOS_PATH_NOT_FOUND;
+    if (holds_current_directory(host, false)) return DOS_CURRENT_DIRECTORY;
+    // A link to a directory is an entry of its own directory; only real directories go.
+    struct stat link;
+    if (lstat(host.c_str(), &link) != 0 || S_ISLNK(link.st_mode)) return DOS_ACCESS_DENIED;
+    if (rmdir(host.c_str()) != 0) return dos_error_from_errno(errno, DOS_PATH_NOT_FOUND);
+    return DOS_OK;
+}
+
+}  // namespace pc

@@ -1,0 +1,243 @@
+// Directory search (find first, find next): DOS wildcards on 8.3 names, the attribute mask
+// as DOS applies it, "." and ".." in a subdirectory. A search takes a snapshot of what it
+// finds; the find record names the snapshot by its id.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "platform/dos_internal.h"
+
+namespace pc {
+namespace dos_detail {
+
+uint8_t host_attributes(const struct stat& st, const std::string& host_name) {
+    uint8_t attributes = 0;
+    if (S_ISDIR(st.st_mode))
+        attributes |= ATTR_DIRECTORY;
+    else if (!S_ISREG(st.st_mode))
+        attributes |= ATTR_SYSTEM;
+    if ((st.st_mode & S_IWUSR) == 0) attributes |= ATTR_READ_ONLY;
+    if (!host_name.empty() && host_name[0] == '.' && host_name != "." && host_name != "..")
+        attributes |= ATTR_HIDDEN;
+    return attributes;
+}
+
+void dos_date_time(time_t mtime, uint16_t& date, uint16_t& time) {
+    struct tm local;
+    if (localtime_r(&mtime, &local) == nullptr || local.tm_year < 80) {
+        date = (1 << 5) | 1;  // 1 January 1980
+        time = 0;
+        return;
+    }
+    if (local.tm_year > 80 + 127) {
+        date = static_cast<uint16_t>((127 << 9) | (12 << 5) | 31);
+        time = static_cast<uint16_t>((23 << 11) | (59 << 5) | 29);
+        return;
+    }
+    date = static_cast<uint16_t>(((local.tm_year - 80) << 9) | ((local.tm_mon + 1) << 5) |
+                                 local.tm_mday);
+    time = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
+                                 (std::min(local.tm_sec, 59) / 2));
+}
+
+}  // namespace dos_detail
+
+using namespace dos_detail;
+
+namespace {
+
+struct Found {
+    uint8_t attribute;
+    uint16_t time, date;
+    uint32_t size;
+    std::string name;
+};
+
+struct Search {
+    uint32_t id = 0;
+    std::vector<Found> found;
+};
+
+constexpr uint32_t SEARCH_SLOTS = 64;  // searches under way at once (a tree walk nests them)
+
+struct SearchTable {
+    Search slots[SEARCH_SLOTS];
+    uint32_t next_id = 1;
+};
+
+SearchTable& searches() {
+    static SearchTable table;
+    return table;
+}
+
+// The 11 characters of a name in directory-entry form, blank padded.
+std::string entry_form(const std::string& name) {
+    std::string form(11, ' ');
+    if (name == "." || name == "..") {
+        form.replace(0, name.size(), name);
+        return form;
+    }
+    size_t dot = name.find('.');
+    std::string base = name.substr(0, std::min<size_t>(dot, 8));
+    form.replace(0, base.size(), base);
+    if (dot != std::string::npos) {
+        std::string extension = name.substr(dot + 1, 3);
+        form.replace(8, extension.size(), extension);
+    }
+    return form;
+}
+
+// A pattern in the same form; "*" fills the rest of its field with "?".
+std::string pattern_form(const std::string& pattern) {
+    std::string upper = upper_ascii(pattern);
+    std::string form(11, ' ');
+    size_t dot = upper.find('.');
+    if (upper == "." || upper == "..") dot = std::string::npos;
+    auto fill = [&form](const std::string& part, size_t start, size_t width) {
+        for (size_t i = 0; i < width && i < part.size(); ++i) {
+            if (part[i] == '*') {
+                for (size_t j = i; j < width; ++j)
+                    form[start + j] = '?';
+                return;
+            }
+            form[start + i] = part[i];
+        }
+    };
+    fill(dot == std::string::npos ? upper : upper.substr(0, dot), 0, 8);
+    if (dot != std::string::npos) fill(upper.substr(dot + 1), 8, 3);
+    return form;
+}
+
+bool form_matches(const std::string& pattern, const std::string& entry) {
+    for (size_t i = 0; i < 11; ++i)
+        if (pattern[i] != '?' && pattern[i] != entry[i]) return false;
+    return true;
+}
+
+// Hidden, system and directory entries only come when the mask asks for them.
+bool mask_allows(uint8_t attribute, uint8_t mask) {
+    uint8_t special = attribute & (ATTR_HIDDEN | ATTR_SYSTEM | ATTR_DIRECTORY);
+    return (special & ~mask) == 0;
+}
+
+bool describe(const std::string& path, const std::string& host_name, const std::string& dos_name,
+              Found& found) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    found.attribute = host_attributes(st, host_name);
+    dos_date_time(st.st_mtime, found.date, found.time);
+    bool file = (found.attribute & ATTR_DIRECTORY) == 0;
+    uint64_t size = file && st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    found.size = size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
+    found.name = dos_name;
+    return true;
+}
+
+void fill_record(const Found& found, DosFind& find) {
+    find.attribute = found.attribute;
+    find.time = found.time;
+    find.date = found.date;
+    find.size = found.size;
+    std::memset(find.name, 0, sizeof find.name);
+    std::memcpy(find.name, found.name.c_str(), std::min<size_t>(found.name.size(), 12));
+}
+
+}  // namespace
+
+int dos_find_first(const char* pattern, uint8_t attributes, DosFind& find) {
+    find.search_id = 0;
+    find.position = 0;
+    find.search_attributes = attributes;
+    if (pattern == nullptr) return DOS_PATH_NOT_FOUND;
+    std::string text = pattern;
+    size_t separator = text.find_last_of("\\/");
+    std::string dir_part, name;
+    if (separator != std::string::npos) {
+        dir_part = text.substr(0, separator + 1);
+        name = text.substr(separator + 1);
+    } else if (text.size() >= 2 && text[1] == ':') {
+        dir_part = text.substr(0, 2);
+        name = text.substr(2);
+    } else {
+        name = text;
+    }
+    Target dir;
+    int result = resolve(dir_part.c_str(), dir);
+    if (result != DOS_OK) return result;
+    std::string dir_path = dir.path();
+    struct stat st;
+    if (!dir.exists || stat(dir_path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return DOS_PATH_NOT_FOUND;
+    if (name.empty()) return DOS_FILE_NOT_FOUND;
+
+    std::vector<DirEntry> entries;
+    if (!list_directory(dir_path, dir.canonical_root, entries)) return DOS_PATH_NOT_FOUND;
+    std::vector<Found> found;
+    bool exact = !has_wildcards(name) && name != "." && name != "..";
+    if (exact) {
+        const DirEntry* entry = find_entry(entries, name);
+        Found one;
+        if (entry == nullptr ||
+            !describe(join_host(dir_path, entry->host), entry->host, entry->dos, one) ||
+            !mask_allows(one.attribute, attributes))
+            return DOS_FILE_NOT_FOUND;
+        found.push_back(one);
+    } else {
+        std::string form = pattern_form(name);
+        if (!dir.is_root) {
+            Found dot;
+            if (describe(dir_path, ".", ".", dot)) found.push_back(dot);
+            Target up = dir;
+            up.name = dir.dirs.empty() ? std::string() : dir.dirs.back();
+            up.is_root = dir.dirs.empty();
+            if (!up.dirs.empty()) up.dirs.pop_back();
+            Found dot_dot;
+            if (describe(up.path(), "..", "..", dot_dot)) found.push_back(dot_dot);
+            found.erase(std::remove_if(found.begin(), found.end(),
+                                       [&](const Found& f) {
+                                           return !form_matches(form, entry_form(f.name)) ||
+                                                  !mask_allows(f.attribute, attributes);
+                                       }),
+                        found.end());
+        }
+        std::sort(entries.begin(), entries.end(),
+                  [](const DirEntry& a, const DirEntry& b) { return a.dos < b.dos; });
+        for (const DirEntry& entry : entries) {
+            if (!form_matches(form, entry_form(entry.dos))) continue;
+            Found one;
+            if (!describe(join_host(dir_path, entry.host), entry.host, entry.dos, one)) continue;
+            if (mask_allows(one.attribute, attributes)) found.push_back(one);
+        }
+        if (found.empty()) return DOS_NO_MORE_FILES;
+    }
+
+    SearchTable& table = searches();
+    uint32_t id = table.next_id++;
+    if (table.next_id == 0) table.next_id = 1;
+    fill_record(found[0], find);
+    find.search_id = id;
+    find.position = 1;
+    if (found.size() > 1) {
+        Search& slot = table.slots[id % SEARCH_SLOTS];
+        slot.id = id;
+        slot.found = std::move(found);
+    }
+    return DOS_OK;
+}
+
+int dos_find_next(DosFind& find) {
+    Search& slot = searches().slots[find.search_id % SEARCH_SLOTS];
+    if (find.search_id == 0 || slot.id != find.search_id) return DOS_NO_MORE_FILES;
+    if (find.position >= slot.found.size()) {
+        slot = Search();
+        return DOS_NO_MORE_FILES;
+    }
+    fill_record(slot.found[find.position], find);
+    ++find.position;
+    if (find.position >= slot.found.size()) slot = Search();
+    return DOS_OK;
+}
+
+}  // namespace pc

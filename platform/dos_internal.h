@@ -1,0 +1,86 @@
+// What the DOS services share among their source files: the drive state, host directory
+// listings with their 8.3 names, and the resolution of DOS paths inside a drive's root.
+#pragma once
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/dos_host.h"
+
+namespace pc::dos_detail {
+
+constexpr int DRIVE_COUNT = 26;
+
+struct DriveState {
+    std::string root;                  // absolute host directory; empty when not mapped
+    std::vector<std::string> current;  // host names from the root down to the current directory
+};
+
+struct DosState {
+    DriveState drives[DRIVE_COUNT];
+    int current_drive = 2;
+    bool placed = false;  // current drive and directory have been taken from the host's
+};
+
+DosState& dos_state();
+
+// Takes the current drive and directory from the host's working directory once after the
+// drive map changed; keeps the host's working directory on the current DOS directory.
+void ensure_placed();
+void sync_host_directory();
+
+// One entry of a host directory as DOS sees it.
+struct DirEntry {
+    std::string host;
+    std::string dos;  // 8.3 name in upper case
+};
+
+// 8.3 names (dos_names.cpp).
+bool plain_dos_name(const std::string& host, std::string& dos);
+void assign_dos_names(std::vector<DirEntry>& entries);  // sorted by host name on entry
+const DirEntry* find_entry(const std::vector<DirEntry>& entries, const std::string& name);
+bool has_wildcards(const std::string& name);
+bool valid_new_name(const std::string& name);
+std::string strip_trailing_dots(const std::string& name);
+std::string upper_ascii(const std::string& text);
+
+// Host paths (dos_path.cpp).
+std::string join_host(const std::string& dir, const std::string& name);
+bool inside_root(const std::string& canonical, const std::string& canonical_root);
+std::string canonical_path(const std::string& path);  // empty when it does not resolve
+// Lists a host directory without "." and "..", leaving out symbolic links that do not
+// resolve inside the drive. False when the directory cannot be read.
+bool list_directory(const std::string& dir, const std::string& canonical_root,
+                    std::vector<DirEntry>& entries);
+
+// A DOS path resolved inside its drive.
+struct Target {
+    int drive = 0;
+    std::string root;
+    std::string canonical_root;
+    std::vector<std::string> dirs;      // host names of the containing directory
+    std::vector<std::string> dos_dirs;  // their DOS names; empty where not looked up
+    std::string name;                   // host name of the final entry, or the name as given
+    std::string dos_name;               // its 8.3 name; empty for a name not found
+    bool exists = false;
+    bool is_root = false;  // the path names the drive's root itself
+    std::string dir_path() const;
+    std::string path() const;
+};
+// DOS_OK (the final component may be missing: exists is false), or DOS_PATH_NOT_FOUND,
+// DOS_INVALID_DRIVE, DOS_DRIVE_NOT_READY.
+int resolve(const char* dos_path, Target& target);
+// The DOS form of a drive's directory, without drive and leading backslash.
+std::string dos_directory_string(int drive, const std::vector<std::string>& host_dirs,
+                                 const std::vector<std::string>& known_dos);
+// True when the host path is the current directory of a drive, or (with ancestors) holds one.
+bool holds_current_directory(const std::string& host_path, bool ancestors);
+
+// Attributes, dates and errors.
+uint8_t host_attributes(const struct stat& st, const std::string& host_name);
+void dos_date_time(time_t mtime, uint16_t& date, uint16_t& time);
+int dos_error_from_errno(int err, int missing_code);
+
+}  // namespace pc::dos_detail

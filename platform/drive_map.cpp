@@ -1,0 +1,217 @@
+// The drive map: letters A: to Z: and the host directories they stand for, the drive map
+// file, and the readiness of a drive.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/dos_internal.h"
+
+namespace pc {
+namespace dos_detail {
+
+DosState& dos_state() {
+    static DosState state;
+    return state;
+}
+
+}  // namespace dos_detail
+
+using namespace dos_detail;
+
+namespace {
+
+// An absolute host path with "." and ".." and doubled slashes taken out.
+std::string normalize_absolute(const std::string& dir, const std::string& base) {
+    std::string path = dir;
+    if (path[0] != '/') path = base + "/" + path;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string result;
+    for (const std::string& part : parts)
+        result += "/" + part;
+    return result.empty() ? "/" : result;
+}
+
+std::string working_directory() {
+    char buffer[PATH_MAX];
+    if (getcwd(buffer, sizeof buffer) == nullptr) return "/";
+    return buffer;
+}
+
+std::string trim(const std::string& text) {
+    size_t first = 0, last = text.size();
+    while (first < last && std::isspace(static_cast<unsigned char>(text[first])))
+        ++first;
+    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1])))
+        --last;
+    return text.substr(first, last - first);
+}
+
+void set_root(int drive, const std::string& root) {
+    DosState& state = dos_state();
+    state.drives[drive].root = root;
+    state.drives[drive].current.clear();
+    if (state.placed && drive == state.current_drive) sync_host_directory();
+}
+
+// One line of the drive map file; false when it does not say "X: DIR".
+bool apply_map_line(const std::string& line, const std::string& file_dir) {
+    if (line.size() < 2 || !std::isalpha(static_cast<unsigned char>(line[0])) || line[1] != ':')
+        return false;
+    int drive = std::toupper(static_cast<unsigned char>(line[0])) - 'A';
+    std::string dir = trim(line.substr(2));
+    if (!dir.empty() && dir[0] == '=') dir = trim(dir.substr(1));
+    if (dir.empty()) return false;
+    if (dir == "-") {
+        set_root(drive, "");
+        return true;
+    }
+    if (dir == "~" || dir.rfind("~/", 0) == 0) {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || home[0] != '/') return false;
+        dir = std::string(home) + dir.substr(1);
+    }
+    set_root(drive, normalize_absolute(dir, file_dir));
+    return true;
+}
+
+}  // namespace
+
+int drive_map_load_file(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : -1;
+    std::ifstream file(path);
+    if (!file || S_ISDIR(st.st_mode)) return -1;
+    std::string file_dir =
+        path.find('/') == std::string::npos
+            ? working_directory()
+            : normalize_absolute(path.substr(0, path.rfind('/') + 1), working_directory());
+    dos_state().placed = false;
+    int first_failing = 0;
+    int number = 0;
+    std::string line;
+    while (std::getline(file, line)) {
+        ++number;
+        std::string text = trim(line);
+        if (text.empty() || text[0] == '#') continue;
+        if (!apply_map_line(text, file_dir) && first_failing == 0) first_failing = number;
+    }
+    if (file.bad()) return -1;
+    return first_failing;
+}
+
+bool drive_map_set(int drive, const std::string& host_dir) {
+    if (drive < 0 || drive >= DRIVE_COUNT || host_dir.empty()) return false;
+    set_root(drive, normalize_absolute(host_dir, working_directory()));
+    return true;
+}
+
+void drive_map_clear() {
+    DosState& state = dos_state();
+    for (DriveState& drive : state.drives) {
+        drive.root.clear();
+        drive.current.clear();
+    }
+    state.placed = false;
+}
+
+void drive_map_default() {
+    drive_map_clear();
+    dos_state().drives[2].root = "/";
+}
+
+bool drive_mapped(int drive) {
+    return drive >= 0 && drive < DRIVE_COUNT && !dos_state().drives[drive].root.empty();
+}
+
+std::string drive_host_root(int drive) {
+    return drive_mapped(drive) ? dos_state().drives[drive].root : std::string();
+}
+
+int drive_ready(int drive) {
+    if (!drive_mapped(drive)) return DOS_INVALID_DRIVE;
+    struct stat st;
+    if (stat(dos_state().drives[drive].root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return DOS_DRIVE_NOT_READY;
+    return DOS_OK;
+}
+
+uint8_t bios_floppy_type(int drive) {
+    return (drive == 0 || drive == 1) && drive_mapped(drive) ? 4 : 0;
+}
+
+namespace dos_detail {
+
+void sync_host_directory() {
+    const DosState& state = dos_state();
+    const DriveState& drive = state.drives[state.current_drive];
+    if (drive.root.empty()) return;
+    std::string path = drive.root;
+    for (const std::string& name : drive.current)
+        path = join_host(path, name);
+    if (chdir(path.c_str()) != 0) return;  // a drive not ready keeps the old directory
+}
+
+void ensure_placed() {
+    DosState& state = dos_state();
+    if (state.placed) return;
+    state.placed = true;
+    std::string cwd = canonical_path(working_directory());
+    int best = -1;
+    size_t best_length = 0;
+    std::string best_root;
+    for (int drive = 0; drive < DRIVE_COUNT; ++drive) {
+        if (drive_ready(drive) != DOS_OK) continue;
+        std::string root = canonical_path(state.drives[drive].root);
+        if (root.empty() || cwd.empty() || !inside_root(cwd, root)) continue;
+        if (best < 0 || root.size() > best_length) {
+            best = drive;
+            best_length = root.size();
+            best_root = root;
+        }
+    }
+    if (best >= 0) {
+        state.current_drive = best;
+        std::vector<std::string> dirs;
+        size_t start = best_root == "/" ? 1 : best_root.size() + 1;
+        while (start < cwd.size()) {
+            size_t end = cwd.find('/', start);
+            if (end == std::string::npos) end = cwd.size();
+            dirs.push_back(cwd.substr(start, end - start));
+            start = end + 1;
+        }
+        while (!dirs.empty() && dos_directory_string(best, dirs, {}).size() > DOS_PATH_MAX)
+            dirs.pop_back();
+        state.drives[best].current = dirs;
+    } else if (drive_mapped(2)) {
+        state.current_drive = 2;
+    } else {
+        for (int drive = 0; drive < DRIVE_COUNT; ++drive) {
+            if (drive_mapped(drive)) {
+                state.current_drive = drive;
+                break;
+            }
+        }
+    }
+    sync_host_directory();
+}
+
+}  // namespace dos_detail
+}  // namespace pc
