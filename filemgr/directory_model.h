@@ -1,0 +1,62 @@
+// The directory model: the scan that fills the drive, directory and file ranges of the entry
+// table from the current drive and directory, the filters that decide what it keeps, the
+// kinds of files by extension, and the sort by name.
+#pragma once
+#include <cstdint>
+
+#include "filemgr/entry_table.h"
+
+constexpr int PANEL_DRIVES = 7;  // A: to G:
+
+// What the scan keeps; stored in this order as the "Mask" of the configuration.
+struct ScanFilters {
+    uint8_t exe;
+    uint8_t com;
+    uint8_t bat;
+    uint8_t zip;  // kind 4, whatever the user extension is
+    uint8_t any;  // kind 0 and kind 5
+    uint8_t dir;
+};
+
+// The panel's lamps, stored as "Indicators" in the order Ico, Srt, Ext, App, Fil (the stored
+// Ico is the opposite of text_view).
+struct PanelIndicators {
+    uint8_t text_view;
+    uint8_t sort_by_name;  // Srt
+    uint8_t long_lines;    // Ext
+    uint8_t show_icons;    // App
+    uint8_t show_files;    // Fil
+};
+
+struct DirectoryModel {
+    ScanFilters filters;
+    PanelIndicators indicators;
+    // Five three-letter groups: BAT, COM, EXE, the user extension, LZH.
+    char kind_table[16];
+};
+
+extern DirectoryModel directory_model;
+
+// The state before the configuration is read: exe, com, bat, zip and dir on, any off; icon
+// view, Srt and Ext off, App and Fil on; the kind table "BATCOMEXEZIPLZH".
+void reset_directory_model();
+
+// Puts a user extension into the fourth group of the kind table: padded with blanks to three
+// characters, cut to three, upper-cased. An empty text leaves the group as it is.
+void set_user_extension_group(const char* extension);
+
+// Refills drives, directories and files from the current drive and directory; the icon-bar
+// slots are left alone. With Fil off the three ranges are empty.
+void scan_directory();
+
+// The kind 0 to 5 of a file name by its extension, compared case-sensitively.
+EntryKind classify_name(const char* name);
+
+// Sorts `count` slots from `first` by name, letters compared without case.
+void sort_entries(int first, int count);
+
+// Exchanges every per-entry field of two slots.
+void swap_entries(int a, int b);
+
+// The order of the sort: negative, 0 or positive as a sorts before, with or after b.
+int compare_entry_names(const char* a, const char* b);
