@@ -1,0 +1,176 @@
+#include "files/picture_library.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "dos/dos.h"
+#include "dos/memory.h"
+
+PictureLibrary picture_library;
+PictureErrorBox picture_error_box = nullptr;
+
+namespace {
+
+uint32_t read_u32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+uint16_t read_u16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+uint8_t* entry_at(int frame) {
+    return memory_blocks.picture_index + 4 * frame;
+}
+
+// Reads up to count bytes; a failing read counts as the end of the file.
+uint32_t read_some(int handle, uint8_t* buffer, uint32_t count) {
+    uint32_t done = 0;
+    if (dos_read(handle, buffer, count, done) != 0) return 0;
+    return done;
+}
+
+// Whether a run-length picture ends (a zero byte where a row would begin) inside `size` bytes.
+bool rle_fits(const uint8_t* data, uint32_t size) {
+    uint32_t at = 0;
+    bool row_start = true;
+    while (at < size) {
+        uint8_t n = data[at];
+        if (n == 0) {
+            if (row_start) return true;
+            row_start = true;
+            ++at;
+            continue;
+        }
+        row_start = false;
+        at += n >= 128 ? 2u : static_cast<uint32_t>(n) + 1u;
+    }
+    return false;
+}
+
+// Whether the record at `offset` lies whole inside the data read and can be decoded.
+bool record_fits(uint32_t offset) {
+    uint32_t size = picture_library.data_size;
+    if (offset >= size || size - offset < PICTURE_RECORD_HEADER) return false;
+    const uint8_t* record = memory_blocks.picture_store + offset;
+    uint32_t available = size - offset;
+    switch (record[4]) {
+        case ENCODING_MASKED:
+            return available >= PICTURE_MASKED_SIZE;
+        case ENCODING_PLAIN:
+        case ENCODING_PLAIN_ALT: {
+            uint64_t row_bytes = (static_cast<uint64_t>(read_u16(record + 2)) + 1) / 2;
+            uint64_t need = PICTURE_RECORD_HEADER + row_bytes * read_u16(record);
+            return need <= available;
+        }
+        case ENCODING_RLE:
+            return rle_fits(record + PICTURE_RECORD_HEADER, available - PICTURE_RECORD_HEADER);
+        default:
+            return false;
+    }
+}
+
+// Clears every entry whose record is broken, so that it counts as a frame without a picture.
+void check_records() {
+    picture_library.first_frame_ok = record_fits(picture_entry(1) & 0xFFFF);
+    for (int frame = 2; frame <= PICTURE_FRAMES; ++frame) {
+        uint32_t entry = picture_entry(frame);
+        if (entry != 0 && !record_fits(entry & 0xFFFF)) std::memset(entry_at(frame), 0, 4);
+    }
+}
+
+void compute_last_frame() {
+    int found = 1;
+    int last = 1;
+    for (int frame = 2; frame <= PICTURE_FRAMES && found < picture_library.picture_count; ++frame) {
+        if (picture_entry(frame) != 0) {
+            ++found;
+            last = frame;
+        }
+    }
+    picture_library.last_frame = last;
+    picture_library.max_first_frame = last + picture_library.frames_per_slot;
+}
+
+}  // namespace
+
+int load_picture_library(const char* path) {
+    if (allocate_memory_blocks() != 0) return -1;
+    int handle = -1;
+    int error = dos_open(path, OPEN_READ, handle);
+    if (error != 0) {
+        if (picture_error_box != nullptr) {
+            char text[160];
+            std::snprintf(text, sizeof text, "%s, %s", dos_error_text(error), path);
+            picture_error_box(text);
+        }
+        return -1;
+    }
+
+    uint8_t* index = memory_blocks.picture_index;
+    std::memset(index, 0, PICTURE_INDEX_SIZE);
+    picture_library = PictureLibrary{};
+
+    uint32_t got = read_some(handle, index, PICTURE_HEADER_SIZE);
+    if (got == PICTURE_HEADER_SIZE) {
+        // The table: entries 1 to 1025 into the index, the reserved rest skipped.
+        uint32_t kept = PICTURE_INDEX_SIZE - PICTURE_HEADER_SIZE;
+        uint32_t table = read_some(handle, index + PICTURE_HEADER_SIZE, kept);
+        if (table == kept) {
+            uint8_t skipped[4 * (PICTURE_TABLE_ENTRIES - PICTURE_INDEX_ENTRIES)];
+            if (read_some(handle, skipped, sizeof skipped) == sizeof skipped) {
+                uint8_t* store = memory_blocks.picture_store;
+                uint32_t data = read_some(handle, store, PICTURE_READ_CHUNK);
+                if (data == PICTURE_READ_CHUNK) {
+                    data += read_some(handle, store + data,
+                                      static_cast<uint32_t>(PICTURE_STORE_SIZE) - data);
+                }
+                picture_library.data_size = data;
+            }
+        }
+    }
+    dos_close(handle);
+
+    picture_library.picture_count = read_u16(index);
+    picture_library.frames_per_slot = index[2] == 0 ? 1 : index[2];
+    check_records();
+    if (picture_library.picture_count != 0) compute_last_frame();
+    return picture_library.picture_count;
+}
+
+int first_frame(int slot) {
+    return slot * picture_library.frames_per_slot + 1;
+}
+
+int frames_in_slot(int slot) {
+    int f = picture_library.frames_per_slot;
+    if (slot < 0 || f < 1 || slot > (PICTURE_FRAMES - f) / f) return 0;
+    int first = first_frame(slot);
+    int count = 0;
+    while (count < f && (first + count == 1 || picture_entry(first + count) != 0))
+        ++count;
+    return count;
+}
+
+int last_frame() {
+    return picture_library.last_frame;
+}
+
+int max_first_frame() {
+    return picture_library.max_first_frame;
+}
+
+uint32_t picture_entry(int frame) {
+    if (memory_blocks.picture_index == nullptr || frame < 1 || frame > PICTURE_FRAMES) return 0;
+    return read_u32(entry_at(frame));
+}
+
+const uint8_t* picture_record(int frame) {
+    if (frame < 1 || frame > PICTURE_FRAMES || memory_blocks.picture_store == nullptr) {
+        return nullptr;
+    }
+    uint32_t entry = picture_entry(frame);
+    if (frame == 1 ? !picture_library.first_frame_ok : entry == 0) return nullptr;
+    return memory_blocks.picture_store + (entry & 0xFFFF);
+}
