@@ -105,7 +105,7 @@ Place current_place() {
 
 // The argument split into its drive part and its path (directory, name and extension
 // together: the last component names a directory too, dots and all); then the drive made
-// current and that drive's directory changed. Failures change nothing and say nothing.
+// current and that drive's directory changed. A step that fails is skipped without a word.
 // Returns true when the argument named a drive that is now the current one.
 bool change_drive_and_directory(const char* argument) {
     while (*argument == ' ' || *argument == '\t')
