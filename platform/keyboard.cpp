@@ -357,4 +357,33 @@ uint8_t scan_code_for_char(uint8_t ch) {
     return 0;
 }
 
+bool key_for_char(uint8_t ch, HostKey& key, bool& shifted) {
+    if (ch >= 'a' && ch <= 'z') {
+        key = static_cast<HostKey>(static_cast<int>(HostKey::A) + (ch - 'a'));
+        shifted = false;
+        return true;
+    }
+    if (ch >= 'A' && ch <= 'Z') {
+        key = static_cast<HostKey>(static_cast<int>(HostKey::A) + (ch - 'A'));
+        shifted = true;
+        return true;
+    }
+    for (const KeyRow& row : KEY_ROWS) {
+        if (!row.text || row.key >= HostKey::KP_0) continue;
+        if (row.normal.ch == ch || row.shift.ch == ch) {
+            key = row.key;
+            shifted = row.normal.ch != ch;
+            return true;
+        }
+    }
+    return false;
+}
+
+uint8_t char_for_key(HostKey key, bool shifted) {
+    if (is_letter(key)) return static_cast<uint8_t>((shifted ? 'A' : 'a') + letter_index(key));
+    const KeyRow* row = find_row(key);
+    if (!row || !row->text) return 0;
+    return shifted ? row->shift.ch : row->normal.ch;
+}
+
 }  // namespace pc

@@ -162,6 +162,10 @@ void host_text_input(uint8_t ch);
 bool translate_key(HostKey key, uint8_t shift, uint8_t shift2, BiosKey& out);
 // The scan code of the US-layout key that types ch, 0 when none does.
 uint8_t scan_code_for_char(uint8_t ch);
+// The US-layout key that types the ASCII character ch, and whether it needs Shift.
+bool key_for_char(uint8_t ch, HostKey& key, bool& shifted);
+// The character a US-layout key types, 0 for a key that types none.
+uint8_t char_for_key(HostKey key, bool shifted);
 
 // Code page 437.
 uint8_t unicode_to_cp437(char32_t c);  // 0 when the character has no code

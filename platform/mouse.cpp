@@ -59,6 +59,8 @@ MouseDriver driver = [] {
     return m;
 }();
 
+uint64_t state_reads = 0;
+
 }  // namespace
 
 MouseDriver& mouse() {
@@ -83,8 +85,13 @@ bool mouse_visible() {
     return driver.present && driver.show_count >= 0;
 }
 
+uint64_t mouse_state_reads() {
+    return state_reads;
+}
+
 uint8_t mouse_state(int& x, int& y) {
     poll_input();
+    ++state_reads;
     if (!driver.present) return 0;
     x = driver.x;
     y = driver.y;

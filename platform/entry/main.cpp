@@ -1,0 +1,91 @@
+// The process entry point: the platform's options, the drive map, the front end, then the
+// program with the rest of the command line.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/dos_host.h"
+#include "platform/entry/options.h"
+#include "platform/headless/script_runner.h"
+#include "platform/machine.h"
+#include "platform/sdl/sdl_front_end.h"
+
+namespace {
+
+std::string executable_directory(const char* argv0) {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    std::filesystem::path exe =
+        n > 0 ? std::filesystem::path(std::string(buf, n)) : std::filesystem::absolute(argv0);
+    return exe.parent_path().string();
+}
+
+// Default map, then drives.map beside the executable, then the --drive options in order.
+bool set_up_drives(const pc::PlatformOptions& options, const char* argv0) {
+    pc::drive_map_default();
+    std::filesystem::path map = std::filesystem::path(executable_directory(argv0)) / "drives.map";
+    std::error_code ec;
+    if (std::filesystem::exists(map, ec)) {
+        int bad = pc::drive_map_load_file(map.string());
+        if (bad != 0) {
+            std::fprintf(stderr, "%s:%d: not a drive mapping (X: DIR)\n", map.c_str(), bad);
+            return false;
+        }
+    }
+    for (const auto& [drive, dir] : options.drives) {
+        if (!pc::drive_map_set(drive, dir)) {
+            std::fprintf(stderr, "ov: cannot map %c: to %s\n", 'A' + drive, dir.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    pc::PlatformOptions options;
+    std::string error;
+    if (!pc::parse_platform_options(argc, argv, options, error)) {
+        std::fprintf(stderr, "ov: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("Usage: ov [options] [/RELOAD [OV.INI OV.DAT]]\n%s",
+                    pc::platform_options_help());
+        return 0;
+    }
+    if (!set_up_drives(options, argv[0])) return 2;
+
+    std::vector<char*> args = options.program_args;
+    args.push_back(nullptr);
+    int program_argc = static_cast<int>(args.size()) - 1;
+
+    if (options.headless) {
+        pc::ScriptRunner runner;
+        if (options.script.empty())
+            runner.load_empty();
+        else if (!runner.load(options.script))
+            return 2;
+        pc::set_front_end(&runner);
+        int status = shell_main(program_argc, args.data());
+        pc::set_front_end(nullptr);
+        runner.finish();
+        return status;
+    }
+
+    pc::SdlFrontEnd window;
+    pc::WindowOptions window_options;
+    window_options.scale = options.scale;
+    window_options.fullscreen = options.fullscreen;
+    if (!window.open(window_options, error)) {
+        std::fprintf(stderr, "ov: cannot open the window: %s\n", error.c_str());
+        return 1;
+    }
+    pc::set_front_end(&window);
+    int status = shell_main(program_argc, args.data());
+    pc::set_front_end(nullptr);
+    return status;
+}

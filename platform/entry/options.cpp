@@ -1,0 +1,96 @@
+#include "platform/entry/options.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+namespace pc {
+
+namespace {
+
+// "--name=value" or "--name value".
+bool take_value(int argc, char** argv, int& i, const char* name, std::string& value,
+                bool& matched) {
+    size_t n = std::strlen(name);
+    const char* a = argv[i];
+    matched = false;
+    if (std::strncmp(a, name, n) != 0) return true;
+    if (a[n] == '=') {
+        matched = true;
+        value = a + n + 1;
+        return true;
+    }
+    if (a[n] != '\0') return true;
+    matched = true;
+    if (i + 1 >= argc) return false;
+    value = argv[++i];
+    return true;
+}
+
+}  // namespace
+
+const char* platform_options_help() {
+    return "Options of the emulated PC (taken out before the shell sees its arguments):\n"
+           "  --headless          run without a window, with virtual time\n"
+           "  --script FILE       read input from FILE (implies --headless)\n"
+           "  --drive X:=DIR      map drive letter X to the host directory DIR (repeatable)\n"
+           "  --scale N           show the screen N times its size (default 2 when it fits)\n"
+           "  --fullscreen        start in full screen (F11 switches)\n"
+           "  --help              print this text\n";
+}
+
+bool parse_platform_options(int argc, char** argv, PlatformOptions& out, std::string& error) {
+    out = PlatformOptions{};
+    if (argc > 0) out.program_args.push_back(argv[0]);
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strncmp(a, "--", 2) != 0) {
+            out.program_args.push_back(argv[i]);
+            continue;
+        }
+        std::string value;
+        bool matched = false;
+        if (std::strcmp(a, "--headless") == 0) {
+            out.headless = true;
+        } else if (std::strcmp(a, "--fullscreen") == 0) {
+            out.fullscreen = true;
+        } else if (std::strcmp(a, "--help") == 0) {
+            out.help = true;
+        } else if (!take_value(argc, argv, i, "--script", value, matched) ||
+                   (matched && value.empty())) {
+            error = "--script needs a file name";
+            return false;
+        } else if (matched) {
+            out.script = value;
+            out.headless = true;
+        } else if (!take_value(argc, argv, i, "--scale", value, matched)) {
+            error = "--scale needs a number";
+            return false;
+        } else if (matched) {
+            char* end = nullptr;
+            long n = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || n < 1 || n > 16) {
+                error = "--scale needs a whole number from 1 to 16, not '" + value + "'";
+                return false;
+            }
+            out.scale = static_cast<int>(n);
+        } else if (!take_value(argc, argv, i, "--drive", value, matched)) {
+            error = "--drive needs X:=DIR";
+            return false;
+        } else if (matched) {
+            if (value.size() < 4 || !std::isalpha(static_cast<unsigned char>(value[0])) ||
+                value[1] != ':' || value[2] != '=') {
+                error = "--drive needs X:=DIR with a drive letter A-Z, not '" + value + "'";
+                return false;
+            }
+            int drive = std::toupper(static_cast<unsigned char>(value[0])) - 'A';
+            out.drives.emplace_back(drive, value.substr(3));
+        } else {
+            error = std::string("unknown option ") + a + " (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace pc

@@ -1,0 +1,24 @@
+// The platform's own command-line options, taken out before the program sees its arguments.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pc {
+
+struct PlatformOptions {
+    bool headless = false;
+    std::string script;                               // implies headless
+    std::vector<std::pair<int, std::string>> drives;  // drive 0 = A, host directory
+    int scale = 0;                                    // 0: chosen from the display
+    bool fullscreen = false;
+    bool help = false;
+    std::vector<char*> program_args;  // argv[0] and every argument that is not ours
+};
+
+// Returns false with a message for an option that is unknown or malformed.
+bool parse_platform_options(int argc, char** argv, PlatformOptions& out, std::string& error);
+
+const char* platform_options_help();
+
+}  // namespace pc

@@ -1,0 +1,368 @@
+#include "platform/sdl/sdl_front_end.h"
+
+#include <algorithm>
+
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/video.h"
+
+namespace pc {
+
+namespace {
+
+constexpr uint64_t FRAME_INTERVAL_MS = 16;  // about 60 frames a second at most
+constexpr int BUSY_POLLS = 3;               // empty polls allowed before a poll waits for events
+constexpr int IDLE_WAIT_MS = 8;
+
+HostKey key_from_symbol(SDL_Keycode sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z)
+        return static_cast<HostKey>(static_cast<int>(HostKey::A) + (sym - SDLK_a));
+    if (sym >= SDLK_1 && sym <= SDLK_9)
+        return static_cast<HostKey>(static_cast<int>(HostKey::D1) + (sym - SDLK_1));
+    switch (sym) {
+        case SDLK_0:
+            return HostKey::D0;
+        case SDLK_MINUS:
+            return HostKey::MINUS;
+        case SDLK_EQUALS:
+            return HostKey::EQUALS;
+        case SDLK_LEFTBRACKET:
+            return HostKey::LEFT_BRACKET;
+        case SDLK_RIGHTBRACKET:
+            return HostKey::RIGHT_BRACKET;
+        case SDLK_BACKSLASH:
+            return HostKey::BACKSLASH;
+        case SDLK_SEMICOLON:
+            return HostKey::SEMICOLON;
+        case SDLK_QUOTE:
+            return HostKey::APOSTROPHE;
+        case SDLK_BACKQUOTE:
+            return HostKey::GRAVE;
+        case SDLK_COMMA:
+            return HostKey::COMMA;
+        case SDLK_PERIOD:
+            return HostKey::PERIOD;
+        case SDLK_SLASH:
+            return HostKey::SLASH;
+        default:
+            return HostKey::NONE;
+    }
+}
+
+// The keypad without Num Lock is the cursor pad.
+HostKey keypad_key(SDL_Scancode sc, bool num_lock) {
+    struct Pad {
+        SDL_Scancode sc;
+        HostKey digit, move;
+    };
+    static const Pad PAD[] = {
+        {SDL_SCANCODE_KP_0, HostKey::KP_0, HostKey::INSERT},
+        {SDL_SCANCODE_KP_1, HostKey::KP_1, HostKey::END},
+        {SDL_SCANCODE_KP_2, HostKey::KP_2, HostKey::DOWN},
+        {SDL_SCANCODE_KP_3, HostKey::KP_3, HostKey::PAGE_DOWN},
+        {SDL_SCANCODE_KP_4, HostKey::KP_4, HostKey::LEFT},
+        {SDL_SCANCODE_KP_5, HostKey::KP_5, HostKey::NONE},
+        {SDL_SCANCODE_KP_6, HostKey::KP_6, HostKey::RIGHT},
+        {SDL_SCANCODE_KP_7, HostKey::KP_7, HostKey::HOME},
+        {SDL_SCANCODE_KP_8, HostKey::KP_8, HostKey::UP},
+        {SDL_SCANCODE_KP_9, HostKey::KP_9, HostKey::PAGE_UP},
+        {SDL_SCANCODE_KP_PERIOD, HostKey::KP_PERIOD, HostKey::DELETE},
+    };
+    for (const Pad& p : PAD) {
+        if (p.sc == sc) return num_lock ? p.digit : p.move;
+    }
+    return HostKey::NONE;
+}
+
+HostKey key_from_scancode(SDL_Scancode sc) {
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
+        return static_cast<HostKey>(static_cast<int>(HostKey::F1) + (sc - SDL_SCANCODE_F1));
+    switch (sc) {
+        case SDL_SCANCODE_RETURN:
+            return HostKey::ENTER;
+        case SDL_SCANCODE_ESCAPE:
+            return HostKey::ESCAPE;
+        case SDL_SCANCODE_BACKSPACE:
+            return HostKey::BACKSPACE;
+        case SDL_SCANCODE_TAB:
+            return HostKey::TAB;
+        case SDL_SCANCODE_SPACE:
+            return HostKey::SPACE;
+        case SDL_SCANCODE_INSERT:
+            return HostKey::INSERT;
+        case SDL_SCANCODE_DELETE:
+            return HostKey::DELETE;
+        case SDL_SCANCODE_HOME:
+            return HostKey::HOME;
+        case SDL_SCANCODE_END:
+            return HostKey::END;
+        case SDL_SCANCODE_PAGEUP:
+            return HostKey::PAGE_UP;
+        case SDL_SCANCODE_PAGEDOWN:
+            return HostKey::PAGE_DOWN;
+        case SDL_SCANCODE_UP:
+            return HostKey::UP;
+        case SDL_SCANCODE_DOWN:
+            return HostKey::DOWN;
+        case SDL_SCANCODE_LEFT:
+            return HostKey::LEFT;
+        case SDL_SCANCODE_RIGHT:
+            return HostKey::RIGHT;
+        case SDL_SCANCODE_KP_DIVIDE:
+            return HostKey::KP_DIVIDE;
+        case SDL_SCANCODE_KP_MULTIPLY:
+            return HostKey::KP_MULTIPLY;
+        case SDL_SCANCODE_KP_MINUS:
+            return HostKey::KP_MINUS;
+        case SDL_SCANCODE_KP_PLUS:
+            return HostKey::KP_PLUS;
+        case SDL_SCANCODE_KP_ENTER:
+            return HostKey::KP_ENTER;
+        case SDL_SCANCODE_SCROLLLOCK:
+            return HostKey::SCROLL_LOCK;
+        case SDL_SCANCODE_PAUSE:
+            return HostKey::PAUSE;
+        case SDL_SCANCODE_CAPSLOCK:
+            return HostKey::CAPS_LOCK;
+        case SDL_SCANCODE_NUMLOCKCLEAR:
+            return HostKey::NUM_LOCK;
+        case SDL_SCANCODE_LSHIFT:
+            return HostKey::LEFT_SHIFT;
+        case SDL_SCANCODE_RSHIFT:
+            return HostKey::RIGHT_SHIFT;
+        case SDL_SCANCODE_LCTRL:
+            return HostKey::LEFT_CTRL;
+        case SDL_SCANCODE_RCTRL:
+            return HostKey::RIGHT_CTRL;
+        case SDL_SCANCODE_LALT:
+            return HostKey::LEFT_ALT;
+        case SDL_SCANCODE_RALT:
+            return HostKey::RIGHT_ALT;
+        default:
+            return HostKey::NONE;
+    }
+}
+
+HostKey host_key(const SDL_Keysym& k) {
+    HostKey key = keypad_key(k.scancode, (k.mod & KMOD_NUM) != 0);
+    if (key == HostKey::NONE) key = key_from_scancode(k.scancode);
+    if (key == HostKey::NONE) key = key_from_symbol(k.sym);
+    return key;
+}
+
+// Feeds typed UTF-8 text to the keyboard as code page 437 characters.
+void type_utf8(const char* text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    while (*s) {
+        char32_t c = *s;
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        c &= extra ? (0x3F >> extra) : 0x7F;
+        ++s;
+        for (int i = 0; i < extra && (*s & 0xC0) == 0x80; ++i, ++s)
+            c = c << 6 | (*s & 0x3F);
+        uint8_t code = unicode_to_cp437(c);
+        if (code) host_text_input(code);
+    }
+}
+
+// The largest whole scale whose window fits the usable part of the display, at most 2.
+int default_scale() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    return usable.w >= 2 * SCREEN_WIDTH && usable.h >= 2 * SCREEN_HEIGHT ? 2 : 1;
+}
+
+}  // namespace
+
+SdlFrontEnd::~SdlFrontEnd() {
+    if (audio_) SDL_CloseAudioDevice(audio_);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+bool SdlFrontEnd::open(const WindowOptions& options, std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    int scale = options.scale > 0 ? options.scale : default_scale();
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Orvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, flags);
+    if (!window_) {
+        error = SDL_GetError();
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+        error = SDL_GetError();
+        return false;
+    }
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!texture_) {
+        error = SDL_GetError();
+        return false;
+    }
+    // Whole-number scaling with black bars keeps the pixels square on any window size; SDL
+    // then reports the pointer in screen pixels.
+    SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+
+    // The speaker: silent when there is no audio device.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{}, have{};
+        want.freq = 22050;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (audio_) {
+            audio_rate_ = have.freq;
+            SDL_PauseAudioDevice(audio_, 0);
+        }
+    }
+    frame_.assign(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
+    start_ticks_ = SDL_GetTicks64();
+    present_now();
+    return true;
+}
+
+uint64_t SdlFrontEnd::now_ms() {
+    return SDL_GetTicks64() - start_ticks_;
+}
+
+void SdlFrontEnd::handle_event(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            request_quit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) request_quit();
+            force_present_ = true;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool down = e.type == SDL_KEYDOWN;
+            if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
+                if (down && !e.key.repeat) toggle_fullscreen();
+                break;
+            }
+            HostKey key = host_key(e.key.keysym);
+            if (key != HostKey::NONE) host_key_event(key, down);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            type_utf8(e.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+            host_mouse_position(std::clamp(e.motion.x, 0, SCREEN_WIDTH - 1),
+                                std::clamp(e.motion.y, 0, frame_height_ - 1));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                         : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                               : -1;
+            if (button < 0) break;
+            host_mouse_position(std::clamp(e.button.x, 0, SCREEN_WIDTH - 1),
+                                std::clamp(e.button.y, 0, frame_height_ - 1));
+            host_mouse_button(button, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool SdlFrontEnd::handle_pending_events() {
+    bool any = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        handle_event(e);
+        any = true;
+    }
+    return any;
+}
+
+void SdlFrontEnd::toggle_fullscreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    force_present_ = true;
+}
+
+void SdlFrontEnd::present_now() {
+    frame_height_ = compose_frame(frame_.data());
+    SDL_Rect area{0, 0, SCREEN_WIDTH, frame_height_};
+    SDL_UpdateTexture(texture_, &area, frame_.data(), SCREEN_WIDTH * sizeof(uint32_t));
+    SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, frame_height_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, &area, nullptr);
+    SDL_RenderPresent(renderer_);
+    watch_.mark_shown();
+    force_present_ = false;
+    last_present_ = SDL_GetTicks64();
+}
+
+void SdlFrontEnd::present_if_due() {
+    if (SDL_GetTicks64() - last_present_ < FRAME_INTERVAL_MS) return;
+    if (force_present_ || watch_.changed()) present_now();
+}
+
+void SdlFrontEnd::poll_input() {
+    bool any = handle_pending_events();
+    present_if_due();
+    if (any) {
+        empty_polls_ = 0;
+        return;
+    }
+    // A program that keeps asking with nothing happening waits here for the next event, so
+    // an idle loop does not keep a core busy.
+    if (++empty_polls_ <= BUSY_POLLS) return;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, IDLE_WAIT_MS)) {
+        handle_event(e);
+        handle_pending_events();
+        empty_polls_ = 0;
+    }
+    present_if_due();
+}
+
+void SdlFrontEnd::sleep_ms(uint32_t ms) {
+    uint64_t deadline = SDL_GetTicks64() + ms;
+    handle_pending_events();
+    present_if_due();
+    for (;;) {
+        uint64_t now = SDL_GetTicks64();
+        if (now >= deadline) break;
+        uint64_t wait = std::min<uint64_t>(deadline - now, FRAME_INTERVAL_MS);
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(wait))) {
+            handle_event(e);
+            handle_pending_events();
+        }
+        present_if_due();
+    }
+}
+
+// A PC speaker tone: sound on, wait, sound off.
+void SdlFrontEnd::beep(int frequency_hz, int duration_ms) {
+    if (audio_ && frequency_hz > 0 && duration_ms > 0) {
+        int samples = audio_rate_ * duration_ms / 1000;
+        int half_period = std::max(1, audio_rate_ / (2 * frequency_hz));
+        std::vector<int16_t> wave(static_cast<size_t>(samples));
+        for (int i = 0; i < samples; ++i)
+            wave[i] = (i / half_period) % 2 ? -6000 : 6000;
+        SDL_ClearQueuedAudio(audio_);
+        SDL_QueueAudio(audio_, wave.data(), static_cast<Uint32>(wave.size() * sizeof(int16_t)));
+    }
+    if (duration_ms > 0) sleep_ms(static_cast<uint32_t>(duration_ms));
+}
+
+}  // namespace pc
