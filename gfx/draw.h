@@ -76,6 +76,7 @@ bool restore_area(int x1, int bottom, const uint8_t* buffer, size_t buffer_size)
 // Save-under of dialogs (in the shared work buffer) and of the window-control menu (in the
 // pop-up save area). Cells for windows, pixels for menus.
 bool save_under_window(int left, int top, int right, int bottom);
-void restore_under_window();
+// Puts the saved window area back, once; false when the buffer no longer holds it.
+bool restore_under_window();
 bool save_under_menu(int x1, int top, int x2, int bottom);
 void restore_under_menu();

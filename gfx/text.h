@@ -45,7 +45,7 @@ extern ReaderSettings reader_settings;
 // to 127.
 extern const uint8_t fold_table[256];
 
-// Back to the start: platform font, colours 0 on 0, cursor at 1, 1, reader mask 15, no skip.
+// Back to the start: platform font, white on black, cursor at 1, 1, reader mask 15, no skip.
 void reset_text_state();
 
 void use_font(const Font& font);
