@@ -1,0 +1,74 @@
+// Helpers of the archive reader tests: a temporary drive, outside tools, LZH headers written
+// byte by byte, and checks on the entry table after a listing.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace archive_test {
+
+constexpr int TEST_DRIVE = 3;  // D:
+
+// A fresh host directory mapped as D: and made the current drive; removed afterwards.
+class TempDrive {
+  public:
+    TempDrive();
+    ~TempDrive();
+    TempDrive(const TempDrive&) = delete;
+    TempDrive& operator=(const TempDrive&) = delete;
+
+    const std::filesystem::path& dir() const { return dir_; }
+    std::filesystem::path host(const std::string& name) const { return dir_ / name; }
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+
+  private:
+    std::filesystem::path dir_;
+};
+
+std::string shell_quote(const std::string& text);
+
+// Runs a shell command in `dir`; returns its exit status and, when asked, its output.
+int run_in(const std::filesystem::path& dir, const std::string& command,
+           std::string* output = nullptr);
+
+uint16_t dos_date(int year, int month, int day);
+
+// LHA member headers with stored (-lh0-) data, as LHA for DOS writes them.
+std::string lzh_level1_member(const std::string& name, const std::string& data, uint16_t date,
+                              const std::string& extended_headers = "");
+std::string lzh_level0_member(const std::string& name, const std::string& data, uint16_t date);
+// A level-1 extended header holding a Unix time stamp, closing the chain.
+std::string lzh_time_stamp_header(uint32_t seconds);
+
+struct ArchivedMember {
+    std::string name;  // as the archiver shows it
+    uint32_t size;
+};
+// The members `lha v` lists, or an empty list when it rejects the file.
+std::vector<ArchivedMember> lha_listing(const TempDrive& drive, const std::string& name);
+
+// One slot of the entry table, as a test compares it.
+struct Listed {
+    std::string name;
+    uint8_t kind;
+    uint32_t size;
+    uint8_t day, month, year;
+    char read_only_mark;
+};
+std::vector<Listed> listed_entries(int count);
+
+// What is wrong with the entry table and the message after a listing that gave `result`,
+// or an empty text when all is sound: results in range, slots below the result well formed,
+// everything else untouched.
+std::string zip_listing_fault(int result);
+std::string lzh_listing_fault(int result);
+
+// Fills the whole entry table (arrays and index ranges) with a pattern, so that a listing's
+// writes can be told from what it left alone.
+void fill_entry_table_with_pattern();
+// Slots from `count` on and every index range still hold the pattern.
+bool entry_table_untouched_from(int count);
+
+}  // namespace archive_test
