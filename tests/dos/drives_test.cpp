@@ -1,0 +1,123 @@
+#include "dos/drives.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "dos/hooks.h"
+#include "platform/dos_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int A = 0, B = 1, C = 2, D = 3, E = 4, X = 23, Z = 25;
+
+uint64_t fake_free, fake_total;
+bool fake_space(const std::string&, uint64_t& free_bytes, uint64_t& total_bytes) {
+    free_bytes = fake_free;
+    total_bytes = fake_total;
+    return true;
+}
+
+class Drives : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("ov_drives_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "present");
+        pc::drive_map_clear();
+        ASSERT_TRUE(pc::drive_map_set(C, (dir_ / "present").string()));
+        pc::dos_select_disk(C);
+        dos_hooks.last_critical_error = 0;
+    }
+    void TearDown() override {
+        pc::set_disk_space_source(nullptr);
+        unhook_critical_errors();
+        pc::drive_map_default();
+        fs::remove_all(dir_);
+    }
+    std::string missing() const { return (dir_ / "gone").string(); }
+    fs::path dir_;
+};
+
+TEST_F(Drives, ExistsAnswersPerLetterAndKeepsTheCurrentDrive) {
+    ASSERT_TRUE(pc::drive_map_set(D, (dir_ / "present").string()));
+    ASSERT_TRUE(pc::drive_map_set(E, missing()));  // mapped, but not ready
+    ASSERT_TRUE(pc::drive_map_set(A, missing()));  // a floppy drive without its disk
+    struct Case {
+        int drive;
+        int expected;
+    };
+    const Case cases[] = {{A, 4}, {B, 0}, {C, 1}, {D, 1}, {E, 1}, {X, 0}, {Z, 0}, {26, 0}, {-1, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(drive_exists(c.drive), c.expected) << "drive " << c.drive;
+        EXPECT_EQ(pc::dos_current_disk(), C) << "after drive " << c.drive;
+    }
+}
+
+TEST_F(Drives, ExistsFromAnotherCurrentDrive) {
+    ASSERT_TRUE(pc::drive_map_set(D, (dir_ / "present").string()));
+    pc::dos_select_disk(D);
+    EXPECT_EQ(drive_exists(C), 1);
+    EXPECT_EQ(drive_exists(X), 0);
+    EXPECT_EQ(pc::dos_current_disk(), D);
+}
+
+TEST_F(Drives, FreeSpaceOfAFloppyIsExact) {
+    fake_total = 1474560;
+    fake_free = 100 * 512;
+    pc::set_disk_space_source(fake_space);
+    ASSERT_TRUE(pc::drive_map_set(A, (dir_ / "present").string()));
+    measure_free_space(A);
+    EXPECT_EQ(drive_space.free_bytes, 51200u);
+    EXPECT_EQ(drive_space.total_kilobytes, 1440u);
+}
+
+TEST_F(Drives, KilobytesRoundDown) {
+    fake_total = 1000 * 512 + 512;  // 500.5 K
+    fake_free = 512;
+    pc::set_disk_space_source(fake_space);
+    measure_free_space(C);
+    EXPECT_EQ(drive_space.total_kilobytes, 500u);
+    EXPECT_EQ(drive_space.free_bytes, 512u);
+}
+
+TEST_F(Drives, LargeDrivesAreComputedWideThenClamped) {
+    pc::set_disk_space_source(fake_space);
+    fake_total = 100ull << 30;  // 100 GiB: its byte count passes 32 bits
+    fake_free = 3ull << 30;
+    measure_free_space(C);
+    EXPECT_EQ(drive_space.total_kilobytes, 100u << 20);
+    EXPECT_EQ(drive_space.free_bytes, 3u << 30);
+
+    fake_free = 8ull << 30;
+    measure_free_space(C);
+    EXPECT_EQ(drive_space.free_bytes, UINT32_MAX);
+}
+
+TEST_F(Drives, ADriveThatCannotBeMeasuredHasNoSpace) {
+    fake_total = 1474560;
+    fake_free = 51200;
+    pc::set_disk_space_source(fake_space);
+    measure_free_space(C);
+    ASSERT_NE(drive_space.free_bytes, 0u);
+
+    measure_free_space(X);  // not mapped
+    EXPECT_EQ(drive_space.free_bytes, 0u);
+    EXPECT_EQ(drive_space.total_kilobytes, 0u);
+    EXPECT_EQ(dos_hooks.last_critical_error, 0);
+
+    hook_critical_errors();
+    ASSERT_TRUE(pc::drive_map_set(B, missing()));
+    measure_free_space(C);
+    measure_free_space(B);  // the floppy drive is empty
+    EXPECT_EQ(drive_space.free_bytes, 0u);
+    EXPECT_EQ(drive_space.total_kilobytes, 0u);
+    EXPECT_EQ(dos_hooks.last_critical_error, DEVICE_NOT_READY);
+}
+
+}  // namespace
