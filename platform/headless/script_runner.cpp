@@ -109,7 +109,9 @@ bool char_command(char32_t c, ScriptCommand& cmd, std::string& error) {
     cmd.ch = code;
     bool shifted = false;
     if (code < 128 && key_for_char(code, cmd.key, shifted)) {
-        cmd.shift = cmd.shift || shifted;
+        // Ctrl-M and Ctrl-m are the same key; only a Shift- prefix adds Shift to a letter.
+        bool letter = std::isalpha(code) != 0;
+        cmd.shift = cmd.shift || (shifted && !(letter && (cmd.ctrl || cmd.alt)));
         if (!(cmd.ctrl || cmd.alt)) cmd.ch = char_for_key(cmd.key, cmd.shift);
     } else {
         cmd.key = HostKey::NONE;

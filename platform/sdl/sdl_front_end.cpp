@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint64_t FRAME_INTERVAL_MS = 16;  // about 60 frames a second at most
 constexpr int BUSY_POLLS = 3;               // empty polls allowed before a poll waits for events
-constexpr int IDLE_WAIT_MS = 8;
+constexpr int IDLE_WAIT_MS = 20;
 
 HostKey key_from_symbol(SDL_Keycode sym) {
     if (sym >= SDLK_a && sym <= SDLK_z)

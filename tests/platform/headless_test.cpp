@@ -1,0 +1,271 @@
+// The headless runner driven through real programs: the probe (which echoes its input) and ov.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string err;
+};
+
+class Headless : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("ov_headless_" + std::to_string(getpid()) + "_" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string write_script(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name) << text;
+        return (dir_ / name).string();
+    }
+    // Runs a program from another working directory, so relative names must resolve
+    // against the script's directory.
+    Outcome run(const std::string& program, const std::string& args) {
+        std::string cmd = "cd / && " + program + " " + args + " 2> " + (dir_ / "stderr").string();
+        int raw = std::system(cmd.c_str());
+        Outcome r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read(dir_ / "stderr")};
+        return r;
+    }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::path dir_;
+};
+
+bool read_png(const fs::path& path, std::vector<uint32_t>& out, int& w, int& h) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> buf(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr)) return false;
+    w = static_cast<int>(image.width);
+    h = static_cast<int>(image.height);
+    out.resize(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = buf[i * 3] << 16 | buf[i * 3 + 1] << 8 | buf[i * 3 + 2];
+    return true;
+}
+
+TEST_F(Headless, KeysClicksWaitShotAndStateReachTheProgram) {
+    std::string script = write_script("s.txt",
+                                      "# keys the shell acts on\n"
+                                      "key F1\n"
+                                      "key Ctrl-M\n"
+                                      "key Alt-Up\n"
+                                      "key Shift-x\n"
+                                      "key Alt-Space\n"
+                                      "key space\n"
+                                      "type h\xC3\xA9+\n"
+                                      "click 100 50\n"
+                                      "click 300 200 right\n"
+                                      "down left\n"
+                                      "up left\n"
+                                      "move 400 300\n"
+                                      "wait 250\n"
+                                      "shot out/g.png\n"
+                                      "state s.json\n"
+                                      "text t.txt\n");
+    fs::create_directories(dir_ / "out");
+    Outcome r = run(PROBE_PATH, "--headless --script " + script + " graphics");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read(dir_ / "s.json"),
+              "{\"keys\":[1059,13,1152,88,32,32,104,130,43],"
+              "\"shift\":[0,4,8,2,8,0,0,0,2],\"shift2\":[0,1,2,0,2,0,0,0,0],"
+              "\"clicks\":[100,50,1,300,200,2,300,200,1],\"releases\":3,\"time\":250}\n");
+    EXPECT_EQ(read(dir_ / "t.txt"), "") << "graphics mode has no text screen";
+
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(read_png(dir_ / "out/g.png", px, w, h));
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    const uint32_t yellow = 0xFFFF55;
+    EXPECT_EQ(px[55 * 640 + 105], yellow);
+    EXPECT_EQ(px[209 * 640 + 309], yellow);
+    EXPECT_EQ(px[210 * 640 + 310], 0u);
+    EXPECT_EQ(px[49 * 640 + 100], 0u);
+    // The pointer is in the picture at its last position, tip at the hot spot.
+    EXPECT_EQ(px[302 * 640 + 401], 0xFFFFFFu);
+    EXPECT_EQ(px[300 * 640 + 399], 0u);
+    int white = 0;
+    for (uint32_t p : px)
+        white += p == 0xFFFFFF;
+    EXPECT_GT(white, 10);
+    EXPECT_LT(white, 100);
+}
+
+TEST_F(Headless, TextScreenDumpAndTextModeShot) {
+    std::string script = write_script("s.txt",
+                                      "type H\xC3\xA9llo, w\xC3\xB6rld!\n"
+                                      "key Enter\n"
+                                      "type \xE2\x94\x80\xC2\xA3 ok\n"
+                                      "text dump.txt\n"
+                                      "shot text.png\n");
+    Outcome r = run(PROBE_PATH, "--script " + script + " text");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string expected = "H\xC3\xA9llo, w\xC3\xB6rld!\n\xE2\x94\x80\xC2\xA3 ok\n";
+    for (int i = 2; i < 25; ++i)
+        expected += "\n";
+    EXPECT_EQ(read(dir_ / "dump.txt"), expected);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(read_png(dir_ / "text.png", px, w, h));
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 400);
+    // The echoed cells are white on blue.
+    int blue = 0, white = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8 * 13; ++x) {
+            blue += px[y * 640 + x] == 0x0000AA;
+            white += px[y * 640 + x] == 0xFFFFFF;
+        }
+    EXPECT_GT(white, 100);
+    EXPECT_EQ(blue + white, 16 * 8 * 13);
+}
+
+TEST_F(Headless, KeysAreHandedOverOneAtATimeSoNoneIsFlushedOrDropped) {
+    // Twenty keys are more than the BIOS buffer holds; the probe empties the buffer each time
+    // before it looks for input.
+    std::string script = write_script("s.txt", "type abcdefghijklmnopqrst\nstate s.json\n");
+    Outcome r = run(PROBE_PATH, "--headless --script " + script + " flush");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string json = read(dir_ / "s.json");
+    EXPECT_NE(json.find("\"keys\":[97,98,99,100,101,102,103,104,105,106,107,108,109,110,111,"
+                        "112,113,114,115,116]"),
+              std::string::npos)
+        << json;
+}
+
+TEST_F(Headless, OutputsWaitUntilEarlierInputIsTaken) {
+    std::string script = write_script("s.txt",
+                                      "state a.json\n"
+                                      "key a\n"
+                                      "state b.json\n"
+                                      "click 5 5\n"
+                                      "state c.json\n"
+                                      "wait 1000\n"
+                                      "state d.json\n");
+    Outcome r = run(PROBE_PATH, "--script " + script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(read(dir_ / "a.json").find("\"keys\":[],"), std::string::npos);
+    EXPECT_NE(
+        read(dir_ / "b.json").find("\"keys\":[97],\"shift\":[0],\"shift2\":[0],\"clicks\":[]"),
+        std::string::npos);
+    EXPECT_NE(read(dir_ / "c.json").find("\"clicks\":[5,5,1],\"releases\":1,\"time\":0}"),
+              std::string::npos);
+    EXPECT_NE(read(dir_ / "d.json").find("\"time\":1000}"), std::string::npos);
+}
+
+TEST_F(Headless, ProgramArgumentsSurviveAndItsStatusIsTheProcessStatus) {
+    std::string script = write_script("s.txt", "key a\n");
+    EXPECT_EQ(run(PROBE_PATH, "graphics --script " + script + " 7 --headless").status, 7);
+    EXPECT_EQ(run(PROBE_PATH, "--headless graphics 9").status, 9);
+}
+
+TEST_F(Headless, AltXLeavesBeforeTheScriptEnds) {
+    std::string script = write_script("s.txt", "key Alt-X\nkey a\n");
+    Outcome r = run(PROBE_PATH, "--script " + script);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("s.txt:2:"), std::string::npos) << r.err;
+}
+
+TEST_F(Headless, StateWithoutADumperIsAnEmptyObject) {
+    std::string script = write_script("s.txt", "state s.json\nshot s.png\nkey Alt-X\n");
+    Outcome r = run(OV_PATH, "--headless --script " + script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read(dir_ / "s.json"), "{}\n");
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(read_png(dir_ / "s.png", px, w, h));
+    EXPECT_EQ(h, 480);
+}
+
+TEST_F(Headless, OvLeavesOnAltXAndWhenTheScriptEnds) {
+    std::string with_key = write_script("a.txt", "wait 100\nkey Alt-X\n");
+    EXPECT_EQ(run(OV_PATH, "--headless --script " + with_key).status, 0);
+    std::string no_key = write_script("b.txt", "key a\nkey F1\n");
+    Outcome r = run(OV_PATH, "--headless --script " + no_key);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(Headless, ProgramThatIgnoresTheEndOfTheScriptIsStopped) {
+    std::string script = write_script("s.txt", "key a\n");
+    Outcome r = run(PROBE_PATH, "--script " + script + " stubborn");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("still waiting for input"), std::string::npos) << r.err;
+}
+
+struct BadLine {
+    const char* line;
+    const char* message;
+};
+
+TEST_F(Headless, BadLineStopsTheRunWithItsNumber) {
+    const BadLine cases[] = {
+        {"key Foo", "unknown key"},
+        {"key", "key needs"},
+        {"key Ctrl-\xC3\xA9", "Ctrl or Alt"},
+        {"type", "type needs text"},
+        {"move 640 10", "position"},
+        {"move 10", "move needs"},
+        {"click 1 2 middle", "click takes"},
+        {"click", "click needs"},
+        {"down middle", "down needs left or right"},
+        {"up", "up needs"},
+        {"wait -5", "milliseconds"},
+        {"wait soon", "milliseconds"},
+        {"shot", "needs a file name"},
+        {"frobnicate 3", "unknown command 'frobnicate'"},
+    };
+    for (const BadLine& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string script =
+            write_script("bad.txt", std::string("key a\n# fine\n") + c.line + "\nkey b\n");
+        Outcome r = run(PROBE_PATH, "--script " + script);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(script + ":3: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(Headless, MissingScriptAndBadOptionsGiveStatusTwo) {
+    Outcome missing = run(OV_PATH, "--script " + (dir_ / "none.txt").string());
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("none.txt"), std::string::npos);
+    const char* bad[] = {"--drive 1:=/tmp", "--drive C:/tmp", "--scale 0",
+                         "--scale x",       "--script",       "--nonsense"};
+    for (const char* args : bad) {
+        Outcome r = run(OV_PATH, std::string("--headless ") + args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_FALSE(r.err.empty()) << args;
+    }
+}
+
+TEST_F(Headless, HelpListsThePlatformOptions) {
+    std::string out = (dir_ / "help.txt").string();
+    int raw = std::system((std::string(OV_PATH) + " --help > " + out).c_str());
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    std::string text = read(out);
+    for (const char* o : {"--headless", "--script", "--drive", "--scale", "--fullscreen", "--help"})
+        EXPECT_NE(text.find(o), std::string::npos) << o;
+}
+
+}  // namespace
