@@ -1,0 +1,142 @@
+// Where the shell finds its files: the program directory from argument 0, the start
+// directory, the paths of its files and the command line.
+#include "files/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dos_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int C = 2, D = 3;
+
+class StartUp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("ov_settings_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "c" / "WORK" / "SUB");
+        fs::create_directories(root_ / "d" / "GAMES");
+        pc::drive_map_clear();
+        ASSERT_TRUE(pc::drive_map_set(C, (root_ / "c").string()));
+        ASSERT_TRUE(pc::drive_map_set(D, (root_ / "d").string()));
+        pc::dos_select_disk(D);
+        ASSERT_EQ(pc::dos_set_current_directory("\\GAMES"), pc::DOS_OK);
+        pc::dos_select_disk(C);
+        ASSERT_EQ(pc::dos_set_current_directory("\\WORK"), pc::DOS_OK);
+        reset_shell_state();
+    }
+    void TearDown() override {
+        pc::drive_map_default();
+        fs::remove_all(root_);
+    }
+    fs::path root_;
+};
+
+struct DirectoryCase {
+    const char* argument0;
+    const char* directory;
+};
+
+class ProgramDirectory : public StartUp, public ::testing::WithParamInterface<DirectoryCase> {};
+
+TEST_P(ProgramDirectory, ComesFromArgumentZero) {
+    set_program_directory(GetParam().argument0);
+    EXPECT_STREQ(shell_state.program_directory, GetParam().directory);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProgramDirectory,
+                         ::testing::Values(DirectoryCase{"C:\\OV\\OV.EXE", "C:\\OV"},
+                                           DirectoryCase{"C:\\OV.EXE", "C:\\"},
+                                           DirectoryCase{"\\TOOLS\\OV.EXE", "C:\\TOOLS"},
+                                           // No directory: the current one of the drive.
+                                           DirectoryCase{"OV.EXE", "C:\\WORK"},
+                                           DirectoryCase{"C:OV", "C:\\WORK"},
+                                           DirectoryCase{"D:OV.EXE", "D:\\GAMES"},
+                                           DirectoryCase{"d:\\shell\\ov.exe", "D:\\shell"},
+                                           DirectoryCase{"A/B/OV", "C:A/B"}));
+
+TEST_F(StartUp, ALongProgramDirectoryIsCut) {
+    std::string argument = "C:\\" + std::string(120, 'D') + "\\OV.EXE";
+    set_program_directory(argument.c_str());
+    EXPECT_LE(std::strlen(shell_state.program_directory), size_t{SETTING_TEXT_SIZE - 1});
+    EXPECT_EQ(std::string(shell_state.program_directory, 3), "C:\\");
+}
+
+TEST_F(StartUp, TheStartDirectoryIsTheCurrentOne) {
+    read_start_directory();
+    EXPECT_STREQ(shell_state.start_directory, "C:\\WORK");
+    EXPECT_EQ(shell_state.start_drive, 'C');
+
+    pc::dos_select_disk(D);
+    ASSERT_EQ(pc::dos_set_current_directory("\\"), pc::DOS_OK);
+    read_start_directory();
+    EXPECT_STREQ(shell_state.start_directory, "D:\\");
+    EXPECT_EQ(shell_state.start_drive, 'D');
+}
+
+TEST_F(StartUp, TheFilesLieInTheProgramDirectory) {
+    set_program_directory("C:\\OV\\OV.EXE");
+    build_program_files();
+    EXPECT_STREQ(program_files.ini, "C:\\OV\\OV.INI");
+    EXPECT_STREQ(program_files.applications, "C:\\OV\\OV.APP");
+    EXPECT_STREQ(program_files.library, "C:\\OV\\OV.DAT");
+    EXPECT_STREQ(program_files.help, "C:\\OV\\OV.DOC");
+    EXPECT_STREQ(program_files.list, "C:\\OV\\ov-list$.tmp");
+    EXPECT_STREQ(program_files.batch, "C:\\OV\\OV_TMP.BAT");
+
+    set_program_directory("C:\\OV.EXE");
+    build_program_files();
+    EXPECT_STREQ(program_files.ini, "C:\\OV.INI");
+}
+
+struct CommandLineCase {
+    std::vector<const char*> arguments;
+    bool reload;
+    const char* ini;
+    const char* library;
+};
+
+class CommandLine : public StartUp, public ::testing::WithParamInterface<CommandLineCase> {};
+
+TEST_P(CommandLine, ReloadAndTheTwoFiles) {
+    set_program_directory("C:\\OV\\OV.EXE");
+    build_program_files();
+    const CommandLineCase& c = GetParam();
+    read_command_line(static_cast<int>(c.arguments.size()), c.arguments.data());
+    EXPECT_EQ(shell_state.reload_mode, c.reload);
+    EXPECT_STREQ(program_files.ini, c.ini);
+    EXPECT_STREQ(program_files.library, c.library);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLine,
+    ::testing::Values(
+        CommandLineCase{{"ov"}, false, "C:\\OV\\OV.INI", "C:\\OV\\OV.DAT"},
+        CommandLineCase{{"ov", "/RELOAD"}, true, "C:\\OV\\OV.INI", "C:\\OV\\OV.DAT"},
+        CommandLineCase{{"ov", "/reload"}, true, "C:\\OV\\OV.INI", "C:\\OV\\OV.DAT"},
+        CommandLineCase{{"ov", "/ReLoAd"}, true, "C:\\OV\\OV.INI", "C:\\OV\\OV.DAT"},
+        CommandLineCase{{"ov", "/RELOADED"}, false, "C:\\OV\\OV.INI", "C:\\OV\\OV.DAT"},
+        CommandLineCase{{"ov", "RELOAD"}, false, "C:\\OV\\OV.INI", "C:\\OV\\OV.DAT"},
+        CommandLineCase{
+            {"ov", "/RELOAD", "D:\\CFG\\MY.INI"}, true, "D:\\CFG\\MY.INI", "C:\\OV\\OV.DAT"},
+        CommandLineCase{{"ov", "/RELOAD", "A.INI", "B.DAT"}, true, "A.INI", "B.DAT"},
+        CommandLineCase{{"ov", "/RELOAD", "", "B.DAT"}, true, "C:\\OV\\OV.INI", "B.DAT"}));
+
+TEST_F(StartUp, ALongFileArgumentIsCut) {
+    std::string long_path = "C:\\" + std::string(200, 'x');
+    const char* arguments[] = {"ov", "/RELOAD", long_path.c_str()};
+    read_command_line(3, arguments);
+    EXPECT_EQ(std::strlen(program_files.ini), size_t{SETTING_TEXT_SIZE - 1});
+}
+
+}  // namespace
