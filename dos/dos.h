@@ -6,7 +6,6 @@
 #include "platform/dos_host.h"
 
 // The shell calls these by their DOS names, without the platform's namespace.
-using pc::DosFind;
 using pc::dos_close;
 using pc::dos_create;
 using pc::dos_current_disk;
@@ -27,6 +26,25 @@ using pc::dos_select_disk;
 using pc::dos_set_attributes;
 using pc::dos_set_current_directory;
 using pc::dos_write;
+using pc::DosFind;
+
+using pc::DOS_ACCESS_DENIED;
+using pc::DOS_CURRENT_DIRECTORY;
+using pc::DOS_DRIVE_NOT_READY;
+using pc::DOS_FILE_EXISTS;
+using pc::DOS_FILE_NOT_FOUND;
+using pc::DOS_GENERAL_FAILURE;
+using pc::DOS_INVALID_ACCESS;
+using pc::DOS_INVALID_DRIVE;
+using pc::DOS_INVALID_FUNCTION;
+using pc::DOS_INVALID_HANDLE;
+using pc::DOS_NO_MORE_FILES;
+using pc::DOS_NOT_SAME_DEVICE;
+using pc::DOS_OK;
+using pc::DOS_PATH_MAX;
+using pc::DOS_PATH_NOT_FOUND;
+using pc::DOS_TOO_MANY_OPEN_FILES;
+using pc::DOS_WRITE_PROTECTED;
 
 using pc::ATTR_ARCHIVE;
 using pc::ATTR_DIRECTORY;
