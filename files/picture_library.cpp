@@ -174,3 +174,8 @@ const uint8_t* picture_record(int frame) {
     if (frame == 1 ? !picture_library.first_frame_ok : entry == 0) return nullptr;
     return memory_blocks.picture_store + (entry & 0xFFFF);
 }
+
+size_t picture_record_size(int frame) {
+    if (picture_record(frame) == nullptr) return 0;
+    return picture_library.data_size - (picture_entry(frame) & 0xFFFF);
+}

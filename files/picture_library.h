@@ -2,6 +2,7 @@
 // records. The header and entries 1 to 1025 live in the picture index block, the data area in
 // the picture store block (dos/memory.h). A slot s covers frames s * F + 1 to s * F + F.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 constexpr int PICTURE_FRAMES = 1024;         // frames 1 to 1024 carry pictures
@@ -50,3 +51,7 @@ uint32_t picture_entry(int frame);
 
 // The frame's record in the picture store, or nullptr when the frame has no picture.
 const uint8_t* picture_record(int frame);
+
+// The bytes from the frame's record to the end of the data read (0 without a picture): the
+// bound to hand to the drawing routines.
+size_t picture_record_size(int frame);

@@ -322,19 +322,27 @@ bool decode_record(const std::vector<uint8_t>& record, Frame& frame) {
             at += n + 1u;
         }
     }
+    // The header's size when it has one (rows are padded to whole bytes), else what the rows
+    // cover.
     int width = get16(r + 2);
-    int height = std::max<int>(get16(r), static_cast<int>(rows.size()));
-    for (const auto& row : rows)
-        width = std::max<int>(width, static_cast<int>(row.size()) * 2);
+    int height = get16(r);
+    if (width == 0) {
+        for (const auto& row : rows)
+            width = std::max<int>(width, static_cast<int>(row.size()) * 2);
+    }
+    if (height == 0) height = static_cast<int>(rows.size());
+    if (width == 0 || height == 0) return false;
     frame.width = width;
     frame.height = height;
     frame.pixels.assign(static_cast<size_t>(width) * height, TRANSPARENT);
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i = 0; i < rows.size() && static_cast<int>(i) < height; ++i) {
         int y = height - 1 - static_cast<int>(i);
         for (size_t b = 0; b < rows[i].size(); ++b) {
             for (int half = 0; half < 2; ++half) {
+                int x = static_cast<int>(2 * b) + half;
+                if (x >= width) break;
                 uint8_t c = half ? rows[i][b] & 15 : rows[i][b] >> 4;
-                frame.pixels[static_cast<size_t>(y) * width + 2 * b + half] = colour(c);
+                frame.pixels[static_cast<size_t>(y) * width + x] = colour(c);
             }
         }
     }
