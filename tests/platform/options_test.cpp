@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/entry/options.h"
+
+namespace {
+
+struct OptionsCase {
+    std::vector<std::string> args;
+    std::vector<std::string> program;  // what the shell sees, argv[0] first
+    bool headless;
+    std::string script;
+    int scale;
+    bool fullscreen;
+    std::vector<std::pair<int, std::string>> drives;
+};
+
+bool parse(const std::vector<std::string>& args, pc::PlatformOptions& out, std::string& error) {
+    static std::vector<std::string> storage;
+    storage = args;
+    std::vector<char*> argv;
+    for (std::string& a : storage)
+        argv.push_back(a.data());
+    return pc::parse_platform_options(static_cast<int>(argv.size()), argv.data(), out, error);
+}
+
+TEST(PlatformOptions, OursAreTakenOutAndTheRestKeptInOrder) {
+    const OptionsCase cases[] = {
+        {{"ov"}, {"ov"}, false, "", 0, false, {}},
+        {{"/opt/ov", "/RELOAD", "C:\\OV.INI", "C:\\OV.DAT"},
+         {"/opt/ov", "/RELOAD", "C:\\OV.INI", "C:\\OV.DAT"},
+         false,
+         "",
+         0,
+         false,
+         {}},
+        {{"ov", "--headless", "/reload", "--scale", "3", "x.ini"},
+         {"ov", "/reload", "x.ini"},
+         true,
+         "",
+         3,
+         false,
+         {}},
+        {{"ov", "--script=run.txt", "--fullscreen"}, {"ov"}, true, "run.txt", 0, true, {}},
+        {{"ov", "--drive", "a:=/tmp/floppy", "--drive=H:=/srv/h h", "--script", "s"},
+         {"ov"},
+         true,
+         "s",
+         0,
+         false,
+         {{0, "/tmp/floppy"}, {7, "/srv/h h"}}},
+    };
+    for (const OptionsCase& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        pc::PlatformOptions o;
+        std::string error;
+        ASSERT_TRUE(parse(c.args, o, error)) << error;
+        ASSERT_EQ(o.program_args.size(), c.program.size());
+        for (size_t i = 0; i < c.program.size(); ++i)
+            EXPECT_EQ(o.program_args[i], c.program[i]);
+        EXPECT_EQ(o.headless, c.headless);
+        EXPECT_EQ(o.script, c.script);
+        EXPECT_EQ(o.scale, c.scale);
+        EXPECT_EQ(o.fullscreen, c.fullscreen);
+        EXPECT_EQ(o.drives, c.drives);
+    }
+}
+
+TEST(PlatformOptions, MalformedOptionsAreErrors) {
+    const std::vector<std::string> bad[] = {
+        {"ov", "--scale"},        {"ov", "--scale", "0"},      {"ov", "--scale", "2x"},
+        {"ov", "--scale=17"},     {"ov", "--drive", "C:/tmp"}, {"ov", "--drive", "1:=/tmp"},
+        {"ov", "--drive", "C:="}, {"ov", "--drive"},           {"ov", "--script"},
+        {"ov", "--script="},      {"ov", "--headlessly"},      {"ov", "--"},
+    };
+    for (const auto& args : bad) {
+        pc::PlatformOptions o;
+        std::string error;
+        EXPECT_FALSE(parse(args, o, error)) << args.back();
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace
