@@ -4,6 +4,7 @@
 // specially, so each can be typed back. They are handed out in the order of the host names,
 // so a directory whose contents do not change always gives the same aliases.
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "platform/dos_internal.h"
@@ -92,16 +93,21 @@ void assign_dos_names(std::vector<DirEntry>& entries) {
             aliased[i] = false;
         }
     }
+    // The number to try next for each six-letter start and extension, so that a directory of
+    // many names that begin alike (IMG_2020...) does not try every taken number again.
+    std::map<std::string, unsigned> next_number;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (!aliased[i]) continue;
         std::string base, extension;
         split_for_alias(entries[i].host, base, extension);
-        for (unsigned number = 1;; ++number) {
+        unsigned& number = next_number[base.substr(0, 6) + "." + extension];
+        for (number = std::max(number, 1u);; ++number) {
             std::string tail = "~" + std::to_string(number);
             std::string candidate = base.substr(0, 8 - tail.size()) + tail;
             if (!extension.empty()) candidate += "." + extension;
             if (used.insert(candidate).second) {
                 entries[i].dos = candidate;
+                ++number;
                 break;
             }
         }

@@ -1,5 +1,6 @@
 // Attributes, delete, rename and move, make and remove directory.
 #include <sys/stat.h>
+#include <sys/time.h>
 
 #include "tests/dos/dos_host_support.h"
 
@@ -104,6 +105,42 @@ TEST_F(EntryTest, RenameFailures) {
     // Renaming a file to its own alias changes nothing.
     EXPECT_EQ(pc::dos_rename("D:\\LONGNA~1.TXT", "D:\\longna~1.txt"), pc::DOS_OK);
     EXPECT_EQ(read_host("d/Long Name.txt"), "long");
+}
+
+TEST_F(EntryTest, MoveBetweenHostFileSystemsOfOneDrive) {
+    char other[] = "/dev/shm/ovdos.XXXXXX";
+    if (mkdtemp(other) == nullptr) GTEST_SKIP() << "no second file system at /dev/shm";
+    struct stat here, there;
+    ASSERT_EQ(stat(base.c_str(), &here), 0);
+    ASSERT_EQ(stat(other, &there), 0);
+    if (here.st_dev == there.st_dev) {
+        rmdir(other);
+        GTEST_SKIP() << "/dev/shm is on the same file system";
+    }
+    ASSERT_TRUE(pc::drive_map_set(25, "/"));  // Z: holds both
+    make_file("d/move.txt", "moving");
+    ASSERT_EQ(chmod(host("d/move.txt").c_str(), 0640), 0);
+    struct timeval times[2] = {{1600000000, 0}, {1600000000, 0}};
+    ASSERT_EQ(utimes(host("d/move.txt").c_str(), times), 0);
+    std::string moved = std::string(other) + "/Moved.txt";
+    EXPECT_EQ(pc::dos_rename(("Z:" + host("d/move.txt")).c_str(), ("Z:" + moved).c_str()),
+              pc::DOS_OK);
+    EXPECT_FALSE(host_exists("d/move.txt"));
+    struct stat st;
+    ASSERT_EQ(stat(moved.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_mtime, 1600000000);
+    std::ifstream in(moved);
+    std::string content;
+    std::getline(in, content);
+    EXPECT_EQ(content, "moving");
+    // A directory is not copied: the host cannot move it in one step.
+    EXPECT_EQ(pc::dos_rename(("Z:" + host("d/full")).c_str(),
+                             ("Z:" + std::string(other) + "/full").c_str()),
+              pc::DOS_NOT_SAME_DEVICE);
+    EXPECT_TRUE(host_exists("d/full/inner.txt"));
+    unlink(moved.c_str());
+    rmdir(other);
 }
 
 TEST_F(EntryTest, CurrentDirectoryCannotBeRemovedOrRenamed) {
