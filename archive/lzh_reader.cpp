@@ -6,6 +6,7 @@
 #include "dos/dos.h"
 #include "dos/memory.h"
 #include "filemgr/entry_table.h"
+#include "gfx/draw.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ int list_lzh_archive(const char* archive_name) {
     int64_t length = 0;
     int count = 0;
     if (dos_seek(handle, 0, SEEK_FROM_END, length) == pc::DOS_OK && length - TAIL_SIZE >= 1) {
+        claim_work_buffer(WORK_ARCHIVE);  // a window area saved there is lost now
         count = walk_headers(handle, length - TAIL_SIZE);
     }
     dos_close(handle);

@@ -7,6 +7,7 @@
 #include "dos/dos.h"
 #include "dos/memory.h"
 #include "filemgr/entry_table.h"
+#include "gfx/draw.h"
 
 namespace {
 
@@ -149,6 +150,7 @@ int list_zip_directory(const char* archive_name) {
         report_archive_message(MESSAGE_COLOUR_ERROR, "Enable to open %s", archive_name);
         return ZIP_CANNOT_OPEN;
     }
+    claim_work_buffer(WORK_ARCHIVE);  // a window area saved there is lost now
     int64_t length = 0;
     const uint8_t* end_record = nullptr;
     if (dos_seek(handle, 0, SEEK_FROM_END, length) == pc::DOS_OK) {

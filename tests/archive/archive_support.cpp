@@ -68,14 +68,15 @@ std::string header_start(const std::string& name, uint32_t packed, uint32_t size
 
 }  // namespace
 
-TempDrive::TempDrive() {
+TempDrive::TempDrive(bool make_current) {
     std::random_device random;
     for (;;) {
         dir_ = fs::temp_directory_path() / ("ov-archive-" + std::to_string(random()));
         if (fs::create_directory(dir_)) break;
     }
+    pc::drive_map_default();  // C: is there, so DOS starts where the process is
     pc::drive_map_set(TEST_DRIVE, dir_.string());
-    dos_select_disk(TEST_DRIVE);
+    if (make_current) dos_select_disk(TEST_DRIVE);
 }
 
 TempDrive::~TempDrive() {

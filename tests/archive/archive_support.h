@@ -10,10 +10,11 @@ namespace archive_test {
 
 constexpr int TEST_DRIVE = 3;  // D:
 
-// A fresh host directory mapped as D: and made the current drive; removed afterwards.
+// A fresh host directory mapped as D: and, unless asked not to, made the current drive (which
+// also moves the process's working directory there); removed afterwards.
 class TempDrive {
   public:
-    TempDrive();
+    explicit TempDrive(bool make_current = true);
     ~TempDrive();
     TempDrive(const TempDrive&) = delete;
     TempDrive& operator=(const TempDrive&) = delete;

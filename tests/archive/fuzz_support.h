@@ -1,5 +1,6 @@
 // The body of both fuzz targets: the input becomes a file on a temporary drive, the reader
-// lists it, and any fault in the listing stops the run.
+// lists it, and any fault in the listing stops the run. The drive is not made current: that
+// would move the working directory, where libFuzzer reads its corpus and writes its findings.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -15,13 +16,13 @@ inline int fuzz_one_listing(const uint8_t* data, size_t size, int (*list)(const 
                             std::string (*fault_of)(int)) {
     static archive_test::TempDrive* drive = [] {
         if (allocate_memory_blocks() != 0) std::abort();
-        static archive_test::TempDrive made;
+        static archive_test::TempDrive made(false);
         return &made;
     }();
     drive->write("INPUT.BIN", std::string(reinterpret_cast<const char*>(data), size));
     archive_test::fill_entry_table_with_pattern();
     clear_last_archive_message();
-    std::string fault = fault_of(list("INPUT.BIN"));
+    std::string fault = fault_of(list("D:\\INPUT.BIN"));
     if (!fault.empty()) {
         std::fprintf(stderr, "listing fault: %s\n", fault.c_str());
         std::abort();

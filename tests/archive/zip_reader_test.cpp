@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "archive/archive_message.h"
+#include "archive/lzh_reader.h"
 #include "dos/memory.h"
 #include "filemgr/entry_table.h"
+#include "gfx/draw.h"
 #include "tests/archive/archive_support.h"
 
 namespace {
@@ -337,6 +339,23 @@ TEST_F(ZipReaderTest, MessagesGoThroughTheHook) {
     EXPECT_EQ(shown_by_hook.text, "Enable to open MISSING.ZIP");
     EXPECT_EQ(shown_by_hook.colour, MESSAGE_COLOUR_ERROR);
     EXPECT_EQ(last_archive_message.count, 0);
+}
+
+// Both listings overwrite the shared work buffer, so a window area saved there is stale.
+TEST_F(ZipReaderTest, ListingsTakeTheSharedWorkBuffer) {
+    make_files("", {{"a.txt", "a\n"}});
+    zip("", "A.ZIP a.txt");
+    drive.write("A.LZH", lzh_level1_member("A.TXT", "0123456789", dos_date(1994, 3, 7)) + '\0');
+    struct Case {
+        const char* name;
+        int (*list)(const char*);
+    };
+    for (const Case& test : {Case{"A.ZIP", list_zip_directory}, Case{"A.LZH", list_lzh_archive}}) {
+        SCOPED_TRACE(test.name);
+        claim_work_buffer(WORK_WINDOW_SAVE);
+        EXPECT_EQ(test.list(test.name), 1);
+        EXPECT_EQ(save_under.work_user, WORK_ARCHIVE);
+    }
 }
 
 TEST_F(ZipReaderTest, ADamagedCentralDirectoryKeepsWhatWasListed) {
