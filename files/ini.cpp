@@ -64,6 +64,14 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// A value cut short ends without blanks, as every line read does, so it reads back the same
+// once written. The remaining length.
+int drop_trailing_blanks(char* text, int length) {
+    while (length > 0 && is_blank(text[length - 1]))
+        text[--length] = '\0';
+    return length;
+}
+
 bool starts_with(const char* line, const char* prefix) {
     return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
 }
@@ -198,9 +206,10 @@ void read_extensions_section() {
     table[0][0] = '\0';
     char line[EXTENSION_LINE_SIZE];
     int i = 1;
-    for (; i < TYPE_DESCRIPTION_COUNT; ++i) {
-        if (next_line(line, sizeof line) == 0) break;
+    while (i < TYPE_DESCRIPTION_COUNT && next_line(line, sizeof line) != 0) {
         copy_setting(table[i], TYPE_DESCRIPTION_SIZE, line);
+        // A line that is blank once cut (a NUL byte early in it) is skipped like an empty one.
+        if (drop_trailing_blanks(table[i], static_cast<int>(std::strlen(table[i]))) > 0) ++i;
     }
     // The table is what the file holds: entries a shorter section no longer gives go.
     for (; i < TYPE_DESCRIPTION_COUNT; ++i)
@@ -337,7 +346,7 @@ int read_text(const char* key, char* destination, int max) {
     if (length > max) length = max;
     std::memcpy(destination, value, static_cast<size_t>(length));
     destination[length] = '\0';
-    return length;
+    return drop_trailing_blanks(destination, length);
 }
 
 int read_numbers(const char* key) {

@@ -115,7 +115,7 @@ TEST_F(LineReading, KeysCompareCaseSensitivelyOverTheirLength) {
 }
 
 TEST_F(LineReading, ReadTextSkipsBlanksAndEqualsAndCuts) {
-    open(crlf({"A=x", "B  =  = y z", "C =", "D = 0123456789"}));
+    open(crlf({"A=x", "B  =  = y z", "C =", "D = 0123456789", "E = abc def"}));
     char value[16];
     EXPECT_EQ(read_text("A", value, 15), 1);
     EXPECT_STREQ(value, "x");
@@ -125,6 +125,9 @@ TEST_F(LineReading, ReadTextSkipsBlanksAndEqualsAndCuts) {
     EXPECT_STREQ(value, "");
     EXPECT_EQ(read_text("D", value, 4), 4);
     EXPECT_STREQ(value, "0123");
+    // Cut just after a blank, the value ends without it.
+    EXPECT_EQ(read_text("E", value, 4), 3);
+    EXPECT_STREQ(value, "abc");
 }
 
 struct NumbersCase {
@@ -391,6 +394,12 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_STREQ(settings.type_descriptions[2], "DOC Document");
                      EXPECT_STREQ(settings.type_descriptions[3], "BAS Basic");
                      EXPECT_STREQ(settings.type_descriptions[4], "");
+                 }},
+        FileCase{"ACutExtensionLineEndsWithoutBlanks",
+                 BEFORE_EXTENSIONS + "[Extensions]\r\nTXT " + std::string(39, 'd') + "  tail\r\n",
+                 [] {
+                     EXPECT_EQ(std::string(settings.type_descriptions[1]),
+                               "TXT " + std::string(39, 'd'));
                  }},
         FileCase{
             "ALongExtensionLineIsCut",
