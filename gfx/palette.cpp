@@ -1,5 +1,7 @@
 #include "gfx/palette.h"
 
+#include "gfx/mouse.h"
+
 ColourScheme colour_scheme;
 
 const char* const COLOUR_ITEM_NAMES[COLOUR_ITEM_COUNT] = {
@@ -57,6 +59,7 @@ void enter_graphics() {
 }
 
 void refresh_graphics() {
+    hide_pointer();
     if (set_video_mode(0) == GRAPHICS_MODE) {
         apply_palette();
     } else {

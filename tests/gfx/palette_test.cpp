@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "gfx/mouse.h"
+#include "platform/mouse.h"
+
 namespace {
 
 bool same(pc::Rgb6 a, pc::Rgb6 b) {
@@ -105,6 +108,17 @@ TEST_F(Palette, RefreshKeepsTheScreenWhenTheModeIsSet) {
     refresh_graphics();
     EXPECT_EQ(pc::video().pixels[640 * 100 + 7], 5);
     EXPECT_TRUE(same(shown(6), {42, 42, 16}));
+}
+
+TEST_F(Palette, RefreshHidesThePointerFirst) {
+    pc::mouse().present = true;
+    mouse_init();
+    ASSERT_TRUE(mouse_state.mouse_present);
+    show_pointer();
+    ASSERT_TRUE(pc::mouse_visible());
+    refresh_graphics();
+    EXPECT_FALSE(pc::mouse_visible());
+    EXPECT_FALSE(mouse_state.pointer_visible);
 }
 
 TEST_F(Palette, RgbComponentsKeepSixBits) {
