@@ -56,20 +56,42 @@ struct Found {
 };
 
 struct Search {
-    uint32_t id = 0;
+    uint32_t id = 0;  // 0: free
+    uint64_t last_used = 0;
     std::vector<Found> found;
 };
 
-constexpr uint32_t SEARCH_SLOTS = 64;  // searches under way at once (a tree walk nests them)
+// Searches under way at once. A search run to its end frees its slot; one given up half-way
+// keeps it until the slot is needed and it is the one left alone longest, so the open outer
+// searches of a tree walk survive any number of inner ones.
+constexpr int SEARCH_SLOTS = 64;
 
 struct SearchTable {
     Search slots[SEARCH_SLOTS];
     uint32_t next_id = 1;
+    uint64_t clock = 0;
 };
 
 SearchTable& searches() {
     static SearchTable table;
     return table;
+}
+
+Search& take_slot() {
+    SearchTable& table = searches();
+    Search* chosen = &table.slots[0];
+    for (Search& slot : table.slots) {
+        if (slot.id == 0) return slot;
+        if (slot.last_used < chosen->last_used) chosen = &slot;
+    }
+    return *chosen;
+}
+
+Search* slot_of(uint32_t id) {
+    if (id == 0) return nullptr;
+    for (Search& slot : searches().slots)
+        if (slot.id == id) return &slot;
+    return nullptr;
 }
 
 // The 11 characters of a name in directory-entry form, blank padded.
@@ -220,23 +242,25 @@ int dos_find_first(const char* pattern, uint8_t attributes, DosFind& find) {
     find.search_id = id;
     find.position = 1;
     if (found.size() > 1) {
-        Search& slot = table.slots[id % SEARCH_SLOTS];
+        Search& slot = take_slot();
         slot.id = id;
+        slot.last_used = ++table.clock;
         slot.found = std::move(found);
     }
     return DOS_OK;
 }
 
 int dos_find_next(DosFind& find) {
-    Search& slot = searches().slots[find.search_id % SEARCH_SLOTS];
-    if (find.search_id == 0 || slot.id != find.search_id) return DOS_NO_MORE_FILES;
-    if (find.position >= slot.found.size()) {
-        slot = Search();
+    Search* slot = slot_of(find.search_id);
+    if (slot == nullptr) return DOS_NO_MORE_FILES;
+    if (find.position >= slot->found.size()) {
+        *slot = Search();
         return DOS_NO_MORE_FILES;
     }
-    fill_record(slot.found[find.position], find);
+    fill_record(slot->found[find.position], find);
     ++find.position;
-    if (find.position >= slot.found.size()) slot = Search();
+    slot->last_used = ++searches().clock;
+    if (find.position >= slot->found.size()) *slot = Search();
     return DOS_OK;
 }
 

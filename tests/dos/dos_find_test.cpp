@@ -154,6 +154,36 @@ TEST_F(FindTest, SearchesUnderWayDoNotDisturbEachOther) {
     EXPECT_EQ(seen_second, (std::vector<std::string>{"B1", "B2"}));
 }
 
+// A tree walk keeps its outer searches open while it runs many inner ones to their end.
+TEST_F(FindTest, OuterSearchOutlivesManyInnerOnes) {
+    make_dir("d");
+    for (int i = 0; i < 150; ++i) {
+        std::string sub = "d/s" + std::to_string(1000 + i);
+        make_dir(sub);
+        make_file(sub + "/f" + std::to_string(i));
+        make_file(sub + "/g" + std::to_string(i));
+    }
+    map('D', "d");
+    // Searches given up half-way still hold their place for a while.
+    for (int i = 0; i < 20; ++i) {
+        pc::DosFind abandoned{};
+        ASSERT_EQ(pc::dos_find_first("D:\\*.*", D, abandoned), pc::DOS_OK);
+    }
+    int outer_count = 0, inner_count = 0;
+    pc::DosFind outer{};
+    for (int r = pc::dos_find_first("D:\\*.*", D, outer); r == pc::DOS_OK;
+         r = pc::dos_find_next(outer)) {
+        ++outer_count;
+        std::vector<Listed> inside = search(std::string("D:\\") + outer.name + "\\*.*", 0);
+        ASSERT_EQ(inside.size(), 2u) << outer.name;
+        EXPECT_EQ(inside[0].name, "F" + std::to_string(outer_count - 1));
+        EXPECT_EQ(inside[1].name, "G" + std::to_string(outer_count - 1));
+        ++inner_count;
+    }
+    EXPECT_EQ(outer_count, 150);
+    EXPECT_EQ(inner_count, 150);
+}
+
 TEST_F(FindTest, SizesAndDatesAsDosPacksThem) {
     make_dir("d");
     make_file("d/new.txt", std::string(1234, 'x'));
