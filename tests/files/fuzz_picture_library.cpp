@@ -1,5 +1,6 @@
 // libFuzzer target of the picture library loader: any input becomes OV.DAT on a temporary
-// drive, is loaded, and must agree with the host reading and draw inside its records.
+// drive, is loaded, and must agree with the host reading and draw inside its records. C: stays
+// the host's root, so that DOS keeps the working directory where libFuzzer keeps its corpus.
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -12,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static test_library::ScratchDrive* drive = [] {
         set_default_colour_scheme();
         enter_graphics();
+        pc::drive_map_default();
         return new test_library::ScratchDrive;
     }();
     std::vector<uint8_t> bytes(data, data + size);
