@@ -118,6 +118,7 @@ int dos_set_attributes(const char* path, uint8_t attributes) {
     int result = resolve(path, target);
     if (result != DOS_OK) return result;
     if (!target.exists) return DOS_FILE_NOT_FOUND;
+    if (target.is_root) return DOS_ACCESS_DENIED;
     std::string host = target.path();
     struct stat st;
     if (stat(host.c_str(), &st) != 0) return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);

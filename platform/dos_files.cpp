@@ -40,6 +40,25 @@ int open_flags(int mode) {
     return O_RDONLY;
 }
 
+// The last component as typed, for the device names that DOS finds in any directory.
+std::string typed_name(const char* path) {
+    std::string text = path;
+    size_t separator = text.find_last_of("\\/:");
+    return separator == std::string::npos ? text : text.substr(separator + 1);
+}
+
+// NUL swallows what is written and reads as empty; the other devices are not there.
+int open_device(const std::string& name, int access, int& handle) {
+    if (upper_ascii(name.substr(0, name.find('.'))) != "NUL") return DOS_ACCESS_DENIED;
+    int free = free_handle();
+    if (free < 0) return DOS_TOO_MANY_OPEN_FILES;
+    int fd = ::open("/dev/null", open_flags(access) | O_CLOEXEC);
+    if (fd < 0) return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
+    slot(free) = {fd, access};
+    handle = free;
+    return DOS_OK;
+}
+
 }  // namespace
 
 int dos_open(const char* path, int mode, int& handle) {
@@ -49,6 +68,7 @@ int dos_open(const char* path, int mode, int& handle) {
     Target target;
     int result = resolve(path, target);
     if (result != DOS_OK) return result;
+    if (device_name(typed_name(path))) return open_device(typed_name(path), access, handle);
     if (!target.exists) return DOS_FILE_NOT_FOUND;
     std::string host = target.path();
     struct stat st;
@@ -71,6 +91,8 @@ int dos_create(const char* path, uint8_t attributes, int& handle) {
     Target target;
     int result = resolve(path, target);
     if (result != DOS_OK) return result;
+    if (device_name(typed_name(path)))
+        return open_device(typed_name(path), OPEN_READ_WRITE, handle);
     std::string host = target.path();
     int fd;
     int free = free_handle();

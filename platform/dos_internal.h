@@ -42,6 +42,8 @@ bool plain_dos_name(const std::string& host, std::string& dos);
 void assign_dos_names(std::vector<DirEntry>& entries);  // sorted by host name on entry
 const DirEntry* find_entry(const std::vector<DirEntry>& entries, const std::string& name);
 bool has_wildcards(const std::string& name);
+// CON, PRN, AUX, NUL, COM1-9, LPT1-9 and CLOCK$, with any extension: DOS devices, never files.
+bool device_name(const std::string& name);
 bool valid_new_name(const std::string& name);
 std::string strip_trailing_dots(const std::string& name);
 std::string upper_ascii(const std::string& text);

@@ -56,6 +56,15 @@ void split_for_alias(const std::string& host, std::string& base, std::string& ex
 
 }  // namespace
 
+bool device_name(const std::string& name) {
+    std::string base = upper_ascii(name.substr(0, name.find('.')));
+    static const char* const devices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$"};
+    for (const char* device : devices)
+        if (base == device) return true;
+    return base.size() == 4 && (base.rfind("COM", 0) == 0 || base.rfind("LPT", 0) == 0) &&
+           base[3] >= '1' && base[3] <= '9';
+}
+
 std::string upper_ascii(const std::string& text) {
     std::string out = text;
     for (char& c : out)
@@ -67,7 +76,7 @@ bool plain_dos_name(const std::string& host, std::string& dos) {
     std::string name = upper_ascii(host);
     size_t dot = name.find('.');
     size_t base_length = dot == std::string::npos ? name.size() : dot;
-    if (base_length == 0 || base_length > 8) return false;
+    if (base_length == 0 || base_length > 8 || device_name(name)) return false;
     if (dot != std::string::npos) {
         size_t extension_length = name.size() - dot - 1;
         if (extension_length == 0 || extension_length > 3) return false;
@@ -129,6 +138,7 @@ const DirEntry* find_entry(const std::vector<DirEntry>& entries, const std::stri
     std::string key = upper_ascii(strip_trailing_dots(name));
     for (const DirEntry& entry : entries)
         if (entry.dos == key) return &entry;
+    if (device_name(name)) return nullptr;  // a host file named "nul" is NUL~1 to DOS
     for (const DirEntry& entry : entries)
         if (entry.host == name) return &entry;
     std::string folded = upper_ascii(name);
@@ -137,10 +147,10 @@ const DirEntry* find_entry(const std::vector<DirEntry>& entries, const std::stri
     return nullptr;
 }
 
-// A name the shell may create: not empty, no separators or wildcards, nothing DOS forbids
-// and no control characters.
+// A name the shell may create: not empty, no separators or wildcards, nothing DOS forbids,
+// no control characters and no device name.
 bool valid_new_name(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    if (name.empty() || name == "." || name == ".." || device_name(name)) return false;
     for (char c : name) {
         unsigned char byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) return false;

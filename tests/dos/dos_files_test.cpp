@@ -127,6 +127,36 @@ TEST_F(FileTest, OpenAndCreateFailWithDosCodes) {
     EXPECT_FALSE(host_exists("d/A*B.TXT"));
 }
 
+TEST_F(FileTest, NulSwallowsWritesAndOtherDevicesAreRefused) {
+    make_file("d/nul", "host file");
+    make_dir("d/sub");
+    int handle;
+    uint32_t done;
+    for (const char* path : {"D:\\NUL", "D:\\SUB\\nul.txt", "nul"}) {
+        ASSERT_EQ(pc::dos_create(path, 0, handle), pc::DOS_OK) << path;
+        ASSERT_EQ(pc::dos_write(handle, "gone", 4, done), pc::DOS_OK);
+        EXPECT_EQ(done, 4u);
+        pc::dos_close(handle);
+        ASSERT_EQ(pc::dos_open(path, pc::OPEN_READ, handle), pc::DOS_OK) << path;
+        char buffer[8];
+        ASSERT_EQ(pc::dos_read(handle, buffer, sizeof buffer, done), pc::DOS_OK);
+        EXPECT_EQ(done, 0u);
+        pc::dos_close(handle);
+    }
+    EXPECT_EQ(read_host("d/nul"), "host file");
+    EXPECT_EQ(dos_read_all("D:\\NUL~1"), "host file");
+    EXPECT_FALSE(host_exists("d/NUL"));
+    EXPECT_FALSE(host_exists("d/sub/nul.txt"));
+    EXPECT_EQ(pc::dos_create("D:\\NODIR\\NUL", 0, handle), pc::DOS_PATH_NOT_FOUND);
+    for (const char* path : {"D:\\PRN", "D:\\CON.TXT", "D:\\COM1", "D:\\LPT9.X"}) {
+        EXPECT_EQ(pc::dos_create(path, 0, handle), pc::DOS_ACCESS_DENIED) << path;
+        EXPECT_EQ(pc::dos_open(path, pc::OPEN_READ, handle), pc::DOS_ACCESS_DENIED) << path;
+    }
+    EXPECT_EQ(pc::dos_make_directory("D:\\AUX"), pc::DOS_PATH_NOT_FOUND);
+    EXPECT_FALSE(host_exists("d/PRN"));
+    EXPECT_FALSE(host_exists("d/AUX"));
+}
+
 TEST_F(FileTest, HandlesAreCheckedAndTheTableIsFixed) {
     make_file("d/plain.txt", "p");
     std::vector<int> handles;

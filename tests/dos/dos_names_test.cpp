@@ -51,6 +51,9 @@ const std::vector<NameCase>& name_cases() {
         {"kept names beside an extension-less twin",
          {"README", "readme.txt", "Makefile"},
          {{"README", "README"}, {"readme.txt", "README.TXT"}, {"Makefile", "MAKEFILE"}}},
+        {"device names",
+         {"nul", "con.txt", "Com1", "lpt10"},
+         {{"nul", "NUL~1"}, {"con.txt", "CON~1.TXT"}, {"Com1", "COM1~1"}, {"lpt10", "LPT10"}}},
         {"dot file without extension", {".profile"}, {{".profile", "PROFIL~1"}}},
         {"trailing dot", {"notes."}, {{"notes.", "NOTES~1"}}},
     };
