@@ -157,16 +157,24 @@ struct KeyboardState {
     Modifiers held{};
     // A key just queued as a Ctrl- or Alt- combination: the host may still send its text.
     bool drop_next_text = false;
+    // A character key pressed with only the right Alt key: AltGr on many layouts, which types
+    // a character. Queued as the Alt- pair unless the host reports text for it.
+    bool altgr_pending = false;
+    BiosKey altgr_key{};
 };
 
 KeyboardState state;
 
-void queue_key(uint8_t ch, uint8_t scan) {
+void queue_pair(const BiosKey& key) {
     Keyboard& k = state.board;
     int next = (k.tail + 1) % KEY_QUEUE_SIZE;
     if (next == k.head) return;  // full: the BIOS drops the key
-    k.queue[k.tail] = BiosKey{ch, scan, k.shift, k.shift2};
+    k.queue[k.tail] = key;
     k.tail = next;
+}
+
+void queue_key(uint8_t ch, uint8_t scan) {
+    queue_pair(BiosKey{ch, scan, state.board.shift, state.board.shift2});
 }
 
 void update_modifier(HostKey key, bool down) {
@@ -215,6 +223,12 @@ bool swallowed_with_ctrl(uint8_t scan) {
     return scan == 0x2E || scan == 0x46 || scan == 0x1F || scan == 0x19;
 }
 
+void settle_altgr() {
+    if (!state.altgr_pending) return;
+    state.altgr_pending = false;
+    queue_pair(state.altgr_key);
+}
+
 }  // namespace
 
 Keyboard& keyboard() {
@@ -223,11 +237,13 @@ Keyboard& keyboard() {
 
 bool key_available() {
     poll_input();
+    settle_altgr();
     return state.board.head != state.board.tail;
 }
 
 bool key_take(BiosKey& out) {
     poll_input();
+    settle_altgr();
     Keyboard& k = state.board;
     if (k.head == k.tail) return false;
     out = k.queue[k.head];
@@ -299,6 +315,7 @@ void host_key_event(HostKey key, bool down) {
         return;
     }
     if (!down) return;
+    settle_altgr();
     state.drop_next_text = false;
     uint8_t scan = own_scan(key);
     if (k.hook_installed) {
@@ -318,6 +335,13 @@ void host_key_event(HostKey key, bool down) {
     }
     BiosKey out{};
     if (!translate_key(key, k.shift, k.shift2, out)) return;
+    const KeyRow* row = find_row(key);
+    bool types = is_letter(key) || (row && row->text);
+    if (types && state.held.right_alt && !state.held.left_alt && !(k.shift & SHIFT_CTRL)) {
+        state.altgr_pending = true;
+        state.altgr_key = out;
+        return;
+    }
     queue_key(out.ch, out.scan);
     // With Ctrl or Alt held the host may still report the key's character; the BIOS pair
     // queued above stands for the whole key press.
@@ -325,6 +349,11 @@ void host_key_event(HostKey key, bool down) {
 }
 
 void host_text_input(uint8_t ch) {
+    if (state.altgr_pending && ch != 0) {
+        state.altgr_pending = false;
+        queue_key(ch, scan_code_for_char(ch));
+        return;
+    }
     if (state.drop_next_text) {
         state.drop_next_text = false;
         return;

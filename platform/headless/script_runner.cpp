@@ -219,6 +219,8 @@ bool parse_script(const std::string& text, const std::string& base_dir,
         size_t verb_end = line.find_first_of(" \t", start);
         std::string verb =
             line.substr(start, verb_end == std::string::npos ? verb_end : verb_end - start);
+        for (char& ch : verb)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         std::string rest;
         if (verb_end != std::string::npos) rest = line.substr(verb_end + 1);
         auto trimmed = [](std::string s) {

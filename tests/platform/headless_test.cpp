@@ -67,7 +67,7 @@ bool read_png(const fs::path& path, std::vector<uint32_t>& out, int& w, int& h) 
 TEST_F(Headless, KeysClicksWaitShotAndStateReachTheProgram) {
     std::string script = write_script("s.txt",
                                       "# keys the shell acts on\n"
-                                      "key F1\n"
+                                      "KEY f1\n"
                                       "key Ctrl-M\n"
                                       "key Alt-Up\n"
                                       "key Shift-x\n"

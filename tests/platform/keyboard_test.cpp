@@ -165,6 +165,31 @@ TEST_F(Keyboard, AltSpaceIsASpaceWithLeftAltRecorded) {
     EXPECT_EQ(keys[1].shift2 & pc::SHIFT2_LEFT_ALT, 0);
 }
 
+TEST_F(Keyboard, RightAltTypesTheLayoutsCharacterOrGivesTheAltKey) {
+    pc::host_key_event(HostKey::RIGHT_ALT, true);
+    press(HostKey::Q);
+    pc::host_text_input('@');  // AltGr-Q on a German layout
+    press(HostKey::X);         // no text: Alt-X
+    press(HostKey::F4);        // not a character key: Alt-F4 at once
+    press(HostKey::D2);
+    pc::host_key_event(HostKey::RIGHT_ALT, false);
+    auto keys = drain();
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(key_code(keys[0]), '@');
+    EXPECT_EQ(key_code(keys[1]), 1045);
+    EXPECT_EQ(key_code(keys[2]), 1107);
+    EXPECT_EQ(key_code(keys[3]), 1121) << "a pending Alt- key is queued when the program looks";
+    EXPECT_TRUE(keys[3].shift & pc::SHIFT_ALT) << "with the flags of its moment";
+    // The left Alt key never types: its text is dropped.
+    pc::host_key_event(HostKey::LEFT_ALT, true);
+    press(HostKey::Q);
+    pc::host_text_input('q');
+    pc::host_key_event(HostKey::LEFT_ALT, false);
+    keys = drain();
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(key_code(keys[0]), 1016);
+}
+
 TEST_F(Keyboard, RightModifiersSetOnlyTheCommonFlag) {
     pc::host_key_event(HostKey::RIGHT_ALT, true);
     pc::host_key_event(HostKey::RIGHT_CTRL, true);
