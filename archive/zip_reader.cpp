@@ -20,7 +20,7 @@ constexpr uint8_t CENTRAL_SIGNATURE[4] = {0x50, 0x4B, 0x01, 0x02};
 constexpr size_t SEARCH_OFFSET = 0;
 constexpr size_t HEADER_OFFSET = SEARCH_OFFSET + ZIP_SEARCH_SIZE;
 constexpr size_t NAME_OFFSET = HEADER_OFFSET + CENTRAL_HEADER_SIZE;
-static_assert(NAME_OFFSET + ZIP_NAME_SIZE + 1 <= WORK_BUFFER_SIZE);
+static_assert(NAME_OFFSET + ZIP_NAME_SIZE <= WORK_BUFFER_SIZE);
 
 // What the listing needs of a member name: its first path component and what follows it.
 // As with a NUL-terminated name, a NUL byte ends the name.
@@ -58,7 +58,6 @@ bool read_member_name(int handle, uint32_t length, MemberName& member) {
         uint32_t wanted = length < ZIP_NAME_SIZE ? length : ZIP_NAME_SIZE;
         uint32_t done = 0;
         if (dos_read(handle, piece, wanted, done) != pc::DOS_OK || done != wanted) return false;
-        piece[done] = '\0';
         take_name_piece(member, piece, done);
         length -= done;
     }
