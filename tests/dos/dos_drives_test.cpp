@@ -174,6 +174,35 @@ TEST_F(DriveTest, StartsWhereTheHostWorkingDirectoryIs) {
     EXPECT_EQ(host_cwd(), host("elsewhere"));
 }
 
+// The current directory is checked again on every use: a link turned outward or a directory
+// removed behind the shell's back cuts it back to what is still inside the drive.
+TEST_F(DriveTest, CurrentDirectoryThatChangedUnderneath) {
+    make_dir("outside");
+    make_file("outside/secret.txt", "secret");
+    make_dir("d");
+    make_dir("d/sub");
+    make_dir("d/sub/gone");
+    make_file("d/sub/own.txt", "own");
+    ASSERT_EQ(symlink("sub", host("d/hop").c_str()), 0);
+    map('D', "d");
+    ASSERT_EQ(pc::dos_set_current_directory("D:\\HOP"), pc::DOS_OK);
+    EXPECT_EQ(dos_read_all("OWN.TXT"), "own");
+    ASSERT_EQ(unlink(host("d/hop").c_str()), 0);
+    ASSERT_EQ(symlink(host("outside").c_str(), host("d/hop").c_str()), 0);
+    EXPECT_NE(dos_read_all("SECRET.TXT"), "secret");
+    char cwd[pc::DOS_PATH_MAX + 1];
+    ASSERT_EQ(pc::dos_get_current_directory(0, cwd), pc::DOS_OK);
+    EXPECT_EQ(std::string(cwd), "");
+    EXPECT_EQ(host_cwd(), host("d"));
+
+    ASSERT_EQ(pc::dos_set_current_directory("D:\\SUB\\GONE"), pc::DOS_OK);
+    ASSERT_EQ(rmdir(host("d/sub/gone").c_str()), 0);
+    ASSERT_EQ(pc::dos_get_current_directory(0, cwd), pc::DOS_OK);
+    EXPECT_EQ(std::string(cwd), "SUB");
+    EXPECT_EQ(dos_read_all("OWN.TXT"), "own");
+    EXPECT_EQ(host_cwd(), host("d/sub"));
+}
+
 TEST_F(DriveTest, DirectoryPastSixtyFourCharactersCannotBeEntered) {
     // Seven levels of eight characters: 7 * 8 + 6 separators = 62 characters; one more is 71.
     std::string relative = "d";
