@@ -3,6 +3,7 @@
 // screen and the directory model); the run-time state is set afresh at every start.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int SETTING_TEXT_SIZE = 81;       // a command or path of 80 characters
 constexpr int DISK_OPTIONS_SIZE = 41;       // 40 characters
@@ -132,3 +133,11 @@ void build_program_files();
 // arguments, as the reload batch passes them, name the configuration and the picture library
 // to read instead of those in the program directory.
 void read_command_line(int argc, const char* const* argv);
+
+// The settings, the run-time state and the file paths as members of a JSON object
+// ("settings": {...}, "state": {...}, "files": {...}), for the headless runner's state dump.
+void append_settings_json(std::string& json);
+
+// text as a JSON string, quoted and escaped; control bytes and bytes above 127 (code page 437)
+// are written as \u00XX with the byte's value.
+void append_json_string(std::string& json, const char* text);

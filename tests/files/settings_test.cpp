@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "filemgr/directory_model.h"
 #include "platform/dos_host.h"
 
 namespace {
@@ -137,6 +138,64 @@ TEST_F(StartUp, ALongFileArgumentIsCut) {
     const char* arguments[] = {"ov", "/RELOAD", long_path.c_str()};
     read_command_line(3, arguments);
     EXPECT_EQ(std::strlen(program_files.ini), size_t{SETTING_TEXT_SIZE - 1});
+}
+
+}  // namespace
+
+namespace {
+
+struct JsonCase {
+    const char* text;
+    const char* json;
+};
+
+class JsonString : public ::testing::TestWithParam<JsonCase> {};
+
+TEST_P(JsonString, QuotesAndEscapes) {
+    std::string json;
+    append_json_string(json, GetParam().text);
+    EXPECT_EQ(json, GetParam().json);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JsonString,
+                         ::testing::Values(JsonCase{"", "\"\""}, JsonCase{"C:\\OV", "\"C:\\\\OV\""},
+                                           JsonCase{"say \"hi\"", "\"say \\\"hi\\\"\""},
+                                           JsonCase{"a\rb\t", "\"a\\u000db\\u0009\""},
+                                           JsonCase{"\x82t\xe9", "\"\\u0082t\\u00e9\""}));
+
+TEST_F(StartUp, TheStateDumpNamesSettingsStateAndFiles) {
+    set_default_settings();
+    reset_directory_model();
+    set_program_directory("C:\\OV\\OV.EXE");
+    build_program_files();
+    const char* arguments[] = {"ov", "/reload"};
+    read_command_line(2, arguments);
+    copy_setting(settings.archiver, SETTING_TEXT_SIZE, "zip \"-r\"");
+    shell_state.drop_count = 2;
+    shell_state.drop_list[0] = 40;
+    shell_state.drop_list[1] = 41;
+
+    std::string json = "{";
+    append_settings_json(json);
+    json += "}";
+    const char* expected[] = {
+        "{\"settings\":{\"self_reloading\":0,\"graphics_mode\":18,",
+        "\"archiver\":\"zip \\\"-r\\\"\"",
+        "\"colours\":[4,7,0,2,0,2,0,2,0,2,0,15,0,7,3,2,2,0]",
+        "\"desktop_rgb\":[0,42,0]",
+        "\"mask\":[1,1,1,1,0,1]",
+        "\"icon_window\":[15,7,50,19,6,7]",
+        "\"type_descriptions\":[]},\"state\":{\"reload_mode\":true,",
+        "\"program_directory\":\"C:\\\\OV\"",
+        "\"drop_list\":[40,41]",
+        "\"files\":{\"ini\":\"C:\\\\OV\\\\OV.INI\",",
+        "\"batch\":\"C:\\\\OV\\\\OV_TMP.BAT\"}}",
+    };
+    for (const char* part : expected)
+        EXPECT_NE(json.find(part), std::string::npos) << part;
+    // Members separate with single commas.
+    EXPECT_EQ(json.find(",,"), std::string::npos);
+    EXPECT_EQ(json.find("{,"), std::string::npos);
 }
 
 }  // namespace
