@@ -123,7 +123,7 @@ void set_user_extension_group(const char* extension) {
     char* group = directory_model.kind_table + 9;
     bool ended = false;
     for (int i = 0; i < 3; ++i) {
-        if (extension[i] == '\0') ended = true;
+        if (!ended && extension[i] == '\0') ended = true;
         group[i] = ended ? ' ' : upper(extension[i]);
     }
 }
@@ -134,7 +134,7 @@ EntryKind classify_name(const char* name) {
     char extension[3];
     bool ended = false;
     for (int i = 0; i < 3; ++i) {
-        if (dot[1 + i] == '\0') ended = true;
+        if (!ended && dot[1 + i] == '\0') ended = true;
         extension[i] = ended ? ' ' : dot[1 + i];
     }
     for (int group = 0; group < 5; ++group) {
