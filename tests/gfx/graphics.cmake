@@ -1,0 +1,7 @@
+ov_add_test(gfx_draw_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/draw_test.cpp LIBS ovgfx)
+ov_add_test(gfx_text_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_test.cpp LIBS ovgfx)
+ov_add_test(gfx_font_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/font_test.cpp LIBS ovgfx)
+ov_add_test(gfx_image_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/image_test.cpp LIBS ovgfx)
+ov_add_test(gfx_mouse_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mouse_test.cpp LIBS ovgfx)
+ov_add_test(gfx_pixelart_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/pixelart_test.cpp LIBS ovpixelart)
+ov_add_test(gfx_gallery_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/gallery_test.cpp LIBS ovgfx)
