@@ -16,6 +16,8 @@ public:
     virtual uint64_t now_ms() = 0;
     virtual void sleep_ms(uint32_t ms) = 0;
     virtual void beep(int frequency_hz, int duration_ms) = 0;
+    // Waits, at most one frame, until the screen as it stands now has been shown.
+    virtual void wait_frame() {}
 };
 
 void set_front_end(FrontEnd* front_end);  // nullptr: a quiet machine for tests (virtual time)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/bios_font.h"
+#include "platform/machine.h"
 
 namespace pc {
 
@@ -53,6 +54,10 @@ void video_set_mode(int mode) {
     adapter.text.cursor_col = 0;
     adapter.text.cursor_row = 0;
     adapter.text.cursor_visible = mode == MODE_TEXT;
+}
+
+void video_wait_retrace() {
+    if (FrontEnd* f = front_end()) f->wait_frame();
 }
 
 uint8_t video_palette_register(int reg) {

@@ -41,6 +41,10 @@ void video_set_palette_register(int reg, uint8_t value);  // AX=1000h
 Rgb6 video_dac(int reg);                                  // AX=1015h
 void video_set_dac(int reg, Rgb6 rgb);                    // AX=1010h, ports 3C8h/3C9h
 
+// The vertical retrace: returns once the screen as drawn so far has been shown (at most one
+// frame's wait; at once without a window).
+void video_wait_retrace();
+
 // The standard VGA values every mode set restores.
 uint8_t standard_palette_register(int reg);
 Rgb6 standard_dac(int reg);

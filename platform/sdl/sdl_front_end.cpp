@@ -351,6 +351,15 @@ void SdlFrontEnd::sleep_ms(uint32_t ms) {
     }
 }
 
+void SdlFrontEnd::wait_frame() {
+    handle_pending_events();
+    if (!force_present_ && !watch_.changed()) return;
+    uint64_t due = last_present_ + FRAME_INTERVAL_MS;
+    uint64_t now = SDL_GetTicks64();
+    if (now < due) SDL_Delay(static_cast<Uint32>(due - now));
+    present_now();
+}
+
 // A PC speaker tone: sound on, wait, sound off.
 void SdlFrontEnd::beep(int frequency_hz, int duration_ms) {
     if (audio_ && frequency_hz > 0 && duration_ms > 0) {

@@ -31,6 +31,7 @@ class SdlFrontEnd : public FrontEnd {
     uint64_t now_ms() override;
     void sleep_ms(uint32_t ms) override;
     void beep(int frequency_hz, int duration_ms) override;
+    void wait_frame() override;
 
     // Renders, uploads and presents one frame whether or not it changed.
     void present_now();

@@ -174,6 +174,14 @@ TEST_F(Headless, OutputsWaitUntilEarlierInputIsTaken) {
     EXPECT_NE(read(dir_ / "d.json").find("\"time\":1000}"), std::string::npos);
 }
 
+TEST_F(Headless, BeepTakesItsTimeInVirtualTime) {
+    std::string script = write_script("s.txt", "key !\nkey !\nwait 5\nstate s.json\n");
+    Outcome r = run(PROBE_PATH, "--script " + script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(read(dir_ / "s.json").find("\"time\":85}"), std::string::npos)
+        << read(dir_ / "s.json");
+}
+
 TEST_F(Headless, ProgramArgumentsSurviveAndItsStatusIsTheProcessStatus) {
     std::string script = write_script("s.txt", "key a\n");
     EXPECT_EQ(run(PROBE_PATH, "graphics --script " + script + " 7 --headless").status, 7);

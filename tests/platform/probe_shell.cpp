@@ -3,7 +3,7 @@
 //   probe [graphics|text|stubborn|flush]
 // graphics: a yellow 10 x 10 square at every click; text: typed characters on the text
 // screen, Enter starts a new line; stubborn: ignores the request to quit; flush: empties the
-// keyboard buffer before every look for input. Alt-X leaves.
+// keyboard buffer before every look for input. "!" beeps for 40 ms, Alt-X leaves.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,6 +79,7 @@ int shell_main(int argc, char** argv) {
             received.shifts.push_back(k.shift);
             received.shift2s.push_back(k.shift2);
             if (text && k.ch) echo_text(k.ch);
+            if (code == '!') pc::beep(1000, 40);
             continue;
         }
         int x = 0, y = 0;
