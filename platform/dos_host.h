@@ -122,4 +122,9 @@ const char* dos_error_text(int code);
 // component need not exist; it is then taken as given.
 int dos_host_path(const char* path, std::string& host_path);
 
+// The program's own full DOS path ("C:\OV\OV"), as DOS gives it to a program: argument 0
+// when it has a directory part, else the running executable, seen through the drive map.
+// DOS_PATH_NOT_FOUND when no mapped drive holds it or it does not fit size bytes.
+int dos_program_path(const char* argument0, char* out, size_t size);
+
 }  // namespace pc
