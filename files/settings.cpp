@@ -96,6 +96,13 @@ void set_program_directory(const char* argument0) {
     strip_trailing_slash(out);
 }
 
+int find_program_directory(const char* argument0) {
+    char path[SETTING_TEXT_SIZE];
+    int result = pc::dos_program_path(argument0, path, sizeof path);
+    set_program_directory(result == pc::DOS_OK ? path : "");
+    return result;
+}
+
 void read_start_directory() {
     current_drive_and_directory(shell_state.start_directory, SETTING_TEXT_SIZE);
     shell_state.start_drive = shell_state.start_directory[0];

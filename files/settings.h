@@ -123,6 +123,11 @@ void copy_setting(char* out, int size, const char* text);
 // directory, without a trailing backslash.
 void set_program_directory(const char* argument0);
 
+// The program directory of the running shell, from argument 0 as the host gives it (a host
+// path, or a bare name found on the PATH), seen through the drive map. When no drive holds the
+// executable, the current directory stands in and the DOS error is returned.
+int find_program_directory(const char* argument0);
+
 // The current drive and directory, as the start directory and the start drive.
 void read_start_directory();
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgramDirectory,
                                            DirectoryCase{"D:OV.EXE", "D:\\GAMES"},
                                            DirectoryCase{"d:\\shell\\ov.exe", "D:\\shell"},
                                            DirectoryCase{"A/B/OV", "C:A/B"}));
+
+TEST_F(StartUp, TheRunningExecutableIsFoundThroughTheDriveMap) {
+    fs::create_directories(root_ / "c" / "OV");
+    { std::ofstream((root_ / "c" / "OV" / "ov").string()) << "program"; }
+    EXPECT_EQ(find_program_directory((root_ / "c" / "OV" / "ov").c_str()), pc::DOS_OK);
+    EXPECT_STREQ(shell_state.program_directory, "C:\\OV");
+
+    // A program outside every drive: the current directory stands in.
+    fs::path outside = fs::temp_directory_path() / "ov_settings_outside";
+    fs::create_directories(outside);
+    { std::ofstream((outside / "ov").string()) << "program"; }
+    EXPECT_NE(find_program_directory((outside / "ov").c_str()), pc::DOS_OK);
+    EXPECT_STREQ(shell_state.program_directory, "C:\\WORK");
+    fs::remove_all(outside);
+}
 
 TEST_F(StartUp, ALongProgramDirectoryIsCut) {
     std::string argument = "C:\\" + std::string(120, 'D') + "\\OV.EXE";
