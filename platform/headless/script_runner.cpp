@@ -356,7 +356,7 @@ void ScriptRunner::fail(int line, const std::string& message, int status) const 
         std::fprintf(stderr, "%s:%d: %s\n", file_.c_str(), line, message.c_str());
     else
         std::fprintf(stderr, "%s: %s\n", file_.c_str(), message.c_str());
-    std::fflush(stderr);
+    std::fflush(nullptr);
     std::_Exit(status);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -300,6 +301,16 @@ TEST_F(Keyboard, HookLetsOtherCtrlKeysThroughAndRecordsThem) {
     pc::host_key_event(HostKey::LEFT_CTRL, true);
     press(HostKey::C);
     EXPECT_EQ(pc::keyboard().last_scan_code, 0x32) << "only the hook keeps the scan code";
+}
+
+TEST_F(Keyboard, KeyWaitGivesQueuedKeysThenTheEmptyKeyOnceQuitIsRequested) {
+    pc::host_text_input('q');
+    pc::request_quit();
+    pc::BiosKey first = pc::key_wait();
+    EXPECT_EQ(first.ch, 'q');
+    pc::BiosKey empty = pc::key_wait();
+    EXPECT_EQ(empty.ch, 0);
+    EXPECT_EQ(empty.scan, 0);
 }
 
 struct Cp437Case {
