@@ -229,6 +229,13 @@ TEST_F(DriveTest, DirectoryPastSixtyFourCharactersCannotBeEntered) {
     EXPECT_TRUE(host_exists(relative + "/DEEPER"));
     map('E', relative.substr(0, relative.rfind('/')));
     EXPECT_EQ(pc::dos_set_current_directory("E:\\LEVEL7XX\\DEEPER"), pc::DOS_OK);
+    // Started from inside it, the shell starts in the deepest directory that fits.
+    ASSERT_EQ(chdir(host(relative + "/DEEPER").c_str()), 0);
+    pc::drive_map_clear();
+    map('D', "d");
+    ASSERT_EQ(pc::dos_get_current_directory(0, cwd), pc::DOS_OK);
+    EXPECT_EQ(std::string(cwd), dos);
+    EXPECT_EQ(host_cwd(), host(relative.substr(0, relative.rfind('/'))));
 }
 
 TEST_F(DriveTest, PathsNeverLeaveTheirDrive) {
