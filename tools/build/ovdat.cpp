@@ -302,14 +302,23 @@ int export_sheet(const std::vector<std::string>& args) {
         int ox = static_cast<int>(i % columns) * cell_w;
         int oy = 20 + static_cast<int>(i / columns) * cell_h;
         sheet.number(ox + 4, oy + 6, slot, 2, 0xFFFF55);
-        for (int k = 0; k < f; ++k) {
+        int shown = f;
+        while (shown > 0 && library.frames[slot * f + shown].record.empty())
+            --shown;
+        for (int k = 0; k < shown; ++k) {
             const ovdat::StoredFrame& stored = library.frames[slot * f + 1 + k];
             for (int b = 0; b < 2; ++b) {
                 int fx = ox + LABEL + k * frame_box;
                 int fy = oy + b * frame_box;
                 if (stored.record.empty()) {
-                    for (int d = 0; d < biggest * SCALE; d += 4)
-                        sheet.put(fx + d, fy + d, 0x606060);
+                    // A gap inside the slot: a dark outline where the frame would be.
+                    int side = biggest * SCALE - 1;
+                    for (int d = 0; d <= side; ++d) {
+                        sheet.put(fx + d, fy, 0x505050);
+                        sheet.put(fx + d, fy + side, 0x505050);
+                        sheet.put(fx, fy + d, 0x505050);
+                        sheet.put(fx + side, fy + d, 0x505050);
+                    }
                     continue;
                 }
                 std::vector<uint32_t> pixels = render(stored, biggest, biggest, backgrounds[b]);
