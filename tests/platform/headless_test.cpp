@@ -197,7 +197,7 @@ TEST_F(Headless, AltXLeavesBeforeTheScriptEnds) {
 
 TEST_F(Headless, StateWithoutADumperIsAnEmptyObject) {
     std::string script = write_script("s.txt", "state s.json\nshot s.png\nkey Alt-X\n");
-    Outcome r = run(OV_PATH, "--headless --script " + script);
+    Outcome r = run(PROBE_PATH, "--headless --script " + script + " nodump");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read(dir_ / "s.json"), "{}\n");
     std::vector<uint32_t> px;

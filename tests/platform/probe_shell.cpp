@@ -1,9 +1,9 @@
 // A small program for the end-to-end tests of the front ends: it echoes what it receives onto
 // the screen and reports it through the state dump.
-//   probe [graphics|text|stubborn|flush]
+//   probe [graphics|text|stubborn|flush|nodump] [STATUS]
 // graphics: a yellow 10 x 10 square at every click; text: typed characters on the text
 // screen, Enter starts a new line; stubborn: ignores the request to quit; flush: empties the
-// keyboard buffer before every look for input. "!" beeps for 40 ms, Alt-X leaves.
+// keyboard buffer before every look for input; nodump registers no state dump. "!" beeps for 40 ms, Alt-X leaves.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,7 +62,7 @@ void echo_text(uint8_t ch) {
 int shell_main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "graphics";
     bool text = mode == "text";
-    pc::set_state_dumper(dump);
+    if (mode != "nodump") pc::set_state_dumper(dump);
     pc::video_set_mode(text ? pc::MODE_TEXT : pc::MODE_GRAPHICS);
     pc::mouse_reset();
     pc::mouse_show();
