@@ -3,7 +3,8 @@
 //   probe [graphics|text|stubborn|flush|nodump] [STATUS]
 // graphics: a yellow 10 x 10 square at every click; text: typed characters on the text
 // screen, Enter starts a new line; stubborn: ignores the request to quit; flush: empties the
-// keyboard buffer before every look for input; nodump registers no state dump. "!" beeps for 40 ms, Alt-X leaves.
+// keyboard buffer before every look for input; nodump registers no state dump. "!" beeps for 40 ms,
+// Alt-X leaves.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
