@@ -68,6 +68,7 @@ void set_default_settings() {
     settings.tree_window = DEFAULT_TREE_WINDOW;
     settings.icon_window = DEFAULT_ICON_WINDOW;
     set_default_colour_scheme();
+    reset_directory_model();
 }
 
 void reset_shell_state() {

@@ -109,7 +109,7 @@ struct ProgramFiles {
 
 extern ProgramFiles program_files;
 
-// The settings before OV.INI is read, the colour scheme's defaults included.
+// The settings before OV.INI is read, the colour scheme and the panel switches included.
 void set_default_settings();
 
 // Everything of the run-time state back to its state at start.
