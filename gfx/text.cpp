@@ -70,6 +70,20 @@ void glyph(int x, int y, uint8_t code, bool opaque) {
     const int h = opaque ? text_state.font_height : glyph_rows();
     const uint8_t fg = text_state.text_fg & 15;
     const uint8_t bg = text_state.text_bg & 15;
+    if (x >= 0 && x + CELL_W <= pc::SCREEN_WIDTH && y >= 0 && y + h <= pc::SCREEN_HEIGHT) {
+        uint8_t* row = pixel_row(y) + x;
+        for (int r = 0; r < h; ++r, row += pc::SCREEN_WIDTH) {
+            const uint8_t bits = r < FONT_HEIGHT ? rows[r] : 0;
+            if (opaque) {
+                for (int i = 0; i < CELL_W; ++i)
+                    row[i] = (bits & (0x80 >> i)) ? fg : bg;
+            } else if (bits) {
+                for (int i = 0; i < CELL_W; ++i)
+                    if (bits & (0x80 >> i)) row[i] = fg;
+            }
+        }
+        return;
+    }
     for (int r = 0; r < h; ++r) {
         const int py = y + r;
         if (py < 0 || py >= pc::SCREEN_HEIGHT) continue;
