@@ -2,6 +2,8 @@ ov_add_test(files_ini_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ini_read_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ini_write_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/settings_test.cpp
   LIBS ovfiles ovfilemgr)
+# The shipped OV.INI is checked too.
+add_dependencies(files_ini_test default_ini)
 
 # libFuzzer target of the reader: cmake -DOV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++, then build
 # fuzz_ini_reader and run it on a corpus directory (tests/fixtures/files holds two seeds).

@@ -2,6 +2,7 @@
 // write fails.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -194,6 +195,33 @@ TEST_F(IniFile, AMissingDriveShowsTheError) {
     EXPECT_EQ(boxes_shown, 1);
     EXPECT_EQ(read_ini(), -1);
     EXPECT_EQ(boxes_shown, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IniFile, TheShippedFileHoldsTheDefaultsAndDescriptions) {
+    std::string shipped = slurp(fs::path(OV_BINARY_DIR) / "OV.INI");
+    std::string expected = fixture("default.ini");
+    size_t table = expected.find("[Extensions]\r\n") + 14;
+    ASSERT_GT(shipped.size(), table);
+    EXPECT_EQ(shipped.substr(0, table), expected.substr(0, table));
+
+    spit(dir_ / "OV.INI", shipped);
+    ASSERT_EQ(read_ini(), 1);
+    int described = 0;
+    for (int i = 1; i < TYPE_DESCRIPTION_COUNT; ++i) {
+        const char* entry = settings.type_descriptions[i];
+        if (entry[0] == '\0') continue;
+        ++described;
+        // Three letters (padded), a blank, the description from the fifth character.
+        EXPECT_GT(std::strlen(entry), 4u) << entry;
+        EXPECT_EQ(entry[3], ' ') << entry;
+        EXPECT_NE(entry[4], ' ') << entry;
+    }
+    EXPECT_GT(described, 0);
+    EXPECT_STREQ(settings.type_descriptions[1], "TXT Text file");
 }
 
 }  // namespace
