@@ -1,19 +1,12 @@
-// The shell's entry point while the desktop is being built: a black graphics screen that
-// waits for keys and leaves on Alt-X or when the machine asks it to quit.
-#include "platform/keyboard.h"
+// The program the emulated PC starts: the shell's run, with its state registered for the
+// headless runner's "state" command.
 #include "platform/machine.h"
-#include "platform/mouse.h"
-#include "platform/video.h"
+#include "shell/shell.h"
+#include "shell/state_dump.h"
 
-int shell_main(int, char**) {
-    constexpr uint8_t SCAN_X = 0x2D;
-    pc::video_set_mode(pc::MODE_GRAPHICS);
-    if (pc::mouse_reset()) pc::mouse_show();
-    while (!pc::quit_requested()) {
-        pc::BiosKey key = pc::key_wait();
-        if (key.ch == 0 && key.scan == SCAN_X) break;
-    }
-    pc::mouse_hide();
-    pc::video_set_mode(pc::MODE_TEXT);
-    return 0;
+int shell_main(int argc, char** argv) {
+    pc::set_state_dumper(dump_shell_state);
+    const int status = run_shell(argc, argv);
+    pc::set_state_dumper(nullptr);
+    return status;
 }

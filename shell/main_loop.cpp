@@ -1,0 +1,316 @@
+// The main loop's levels, its dispatch steps and the action table of what is built so far.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "dos/bios.h"
+#include "dos/dos.h"
+#include "dos/drives.h"
+#include "dos/keyboard.h"
+#include "filemgr/directory_model.h"
+#include "filemgr/paths.h"
+#include "files/ini.h"
+#include "files/picture_library.h"
+#include "files/settings.h"
+#include "gfx/mouse.h"
+#include "gfx/palette.h"
+#include "gfx/text.h"
+#include "shell/cursor_keys.h"
+#include "shell/desktop.h"
+#include "shell/shell.h"
+#include "ui/button.h"
+#include "ui/keys.h"
+#include "ui/message_box.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr int POINTER_CENTRE_X = 320;
+constexpr int POINTER_CENTRE_Y = 200;
+constexpr int PANEL_WINDOW_TOP = 5;
+constexpr int PANEL_WINDOW_BOTTOM = 28;  // row 29 is the status line
+
+int tool_shape() {
+    switch (shell_state.pointer_tool) {
+        case TOOL_QUERY:
+            return POINTER_QUERY;
+        case TOOL_DRAG:
+            return POINTER_DRAG;
+        case TOOL_INFO:
+            return POINTER_INFO;
+        case TOOL_TAG:
+            return POINTER_TAG;
+        default:
+            return POINTER_ARROW;
+    }
+}
+
+void read_current_path() {
+    char* path = shell_state.current_path;
+    char drive[3] = {static_cast<char>('A' + dos_current_disk()), ':', '\0'};
+    char directory[DOS_PATH_MAX + 1] = "";
+    if (dos_get_current_directory(0, directory) != DOS_OK) directory[0] = '\0';
+    copy_setting(path, SETTING_TEXT_SIZE, drive);
+    join_path(path, SETTING_TEXT_SIZE, directory);
+}
+
+Level restart() {
+    hide_pointer();
+    settings.graphics_mode = GRAPHICS_MODE;
+    directory_model.indicators.show_files = 1;
+    shell_state.pointer_tool = TOOL_NORMAL;
+    if (!shell_state.ini_loaded && read_ini() < 0) {
+        quit_shell(0);
+        return LEVEL_LEAVE;
+    }
+    if (!shell_state.library_loaded) {
+        const int pictures = load_picture_library(program_files.library);
+        if (pictures == 0) {
+            char text[FILE_ERROR_SIZE];
+            std::snprintf(text, sizeof text, "No picture, %s", program_files.library);
+            show_file_error(text);
+        }
+        if (pictures <= 0) {
+            quit_shell(0);
+            return LEVEL_LEAVE;
+        }
+    }
+    shell_state.ini_loaded = true;
+    shell_state.library_loaded = true;
+    choose_menu_bar_colours();
+    enter_graphics();
+    use_font(main_font());
+    shell_state.tree_kept = false;
+    shell_state.reopen_icon_dialog = false;
+    return LEVEL_REDRAW;
+}
+
+void redraw() {
+    hide_pointer();
+    refresh_graphics();
+    draw_title_bar();
+    draw_menu_band();
+    set_pointer_position(POINTER_CENTRE_X, POINTER_CENTRE_Y);
+    set_pointer_shape(tool_shape());
+    shell_state.menu_icon_index = 0;
+    shell_state.drop_count = 0;
+    desktop_state.button_labels_due = true;
+    desktop_state.desktop_drawn = true;
+}
+
+void rescan() {
+    entries.top_index = entries.current_entry = entries.first_shown;
+    entries.archive_view = false;
+    read_current_path();
+    measure_free_space(dos_current_disk());
+}
+
+void rebuild() {
+    if (directory_model.indicators.show_files != 0) {
+        scan_directory();
+    } else {
+        entries.first_dir = entries.first_file = entries.entry_count = entries.icon_count;
+    }
+}
+
+void relayout() {
+    const bool icons_first = directory_model.indicators.show_icons != 0 && !entries.archive_view;
+    entries.first_shown = icons_first ? 1 : entries.icon_count;
+    draw_panel_background();
+    show_status("");
+}
+
+void buttons() {
+    set_window_geometry(0, PANEL_WINDOW_TOP, TEXT_COLS - 1, PANEL_WINDOW_BOTTOM);
+    desktop_state.button_labels_due = false;
+}
+
+void repaint() {
+    wait_buttons_released();
+    set_pointer_shape(tool_shape());
+    uint32_t total = 0;
+    for (int slot = entries.first_file; slot < ENTRY_SLOTS; ++slot)
+        if (entries.tag[slot] != TAG_NONE) total += entries.size[slot];
+    entries.tagged_bytes = total;
+}
+
+// The title bar's two boxes; the rest of the desktop's pointer input is not read yet.
+int16_t click_title_bar() {
+    if (mouse_state.mouse_y > TITLE_BAR_BOTTOM) return CODE_NOTHING;
+    if (mouse_state.mouse_x <= SYSTEM_BOX_RIGHT) return CODE_SYSTEM_MENU;
+    if (hit_picture_button(CLOSE_BOX_BUTTON)) return KEY_ALT_F4;
+    return CODE_NOTHING;
+}
+
+int16_t read_event() {
+    Input input = wait_for_input();
+    if (!input.click) return input.key;
+    const int16_t code = click_title_bar();
+    wait_buttons_released();
+    return code;
+}
+
+int16_t input() {
+    clamp_current_entry();
+    shell_state.typed_argument = false;
+    hide_pointer();
+    const int16_t code = read_event();
+    // The window was closed or the script ended: the shell leaves as on EXIT.
+    return dos_input_closed() ? KEY_ALT_F4 : code;
+}
+
+bool passes_archive_view(int16_t code) {
+    switch (code) {
+        case KEY_TAB:
+        case KEY_ENTER:
+        case KEY_ESC:
+        case '+':
+        case KEY_HOME:
+        case KEY_PGUP:
+        case KEY_END:
+        case KEY_PGDN:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int16_t through_tag_tool(int16_t code) {
+    if (code == KEY_ENTER) return 'x';
+    switch (code) {
+        case 'x':
+        case KEY_HOME:
+        case KEY_PGUP:
+        case KEY_END:
+        case KEY_PGDN:
+            return code;
+        default:
+            return CODE_NOTHING;
+    }
+}
+
+Level leave_to_start_directory() {
+    quit_shell(0);
+    return LEVEL_LEAVE;
+}
+
+Level leave_here() {
+    quit_shell(1);
+    return LEVEL_LEAVE;
+}
+
+Level nothing() {
+    return LEVEL_INPUT;
+}
+
+Level toggle_bar_design() {
+    settings.bar_design =
+        settings.bar_design == BAR_DESIGN_WHITE ? BAR_DESIGN_RAISED : BAR_DESIGN_WHITE;
+    choose_menu_bar_colours();
+    return LEVEL_RESTART;
+}
+
+Level save_desktop() {
+    write_ini();
+    return LEVEL_INPUT;
+}
+
+struct Action {
+    int16_t code;
+    Level (*run)();
+};
+
+const Action ACTIONS[] = {
+    {CODE_NOTHING, nothing},
+    {CODE_CTRL_Q, leave_to_start_directory},
+    {CODE_ALT_X, leave_to_start_directory},
+    {KEY_ALT_F4, leave_to_start_directory},
+    {CODE_QUIT_HERE, leave_here},
+    {CODE_ALT_W, toggle_bar_design},
+    {CODE_F2, save_desktop},
+};
+
+Level carry_out(int16_t code) {
+    for (const Action& action : ACTIONS)
+        if (action.code == code) return action.run();
+    if (settings.sound_on != 0) speaker_beep(BEEP_HZ, BEEP_MS);
+    return LEVEL_INPUT;
+}
+
+void take_selected_name() {
+    char* name = shell_state.selected_name;
+    if (panel_empty()) {
+        name[0] = '\0';
+    } else if (entries.current_entry >= entries.icon_count) {
+        copy_setting(name, SETTING_TEXT_SIZE, entries.name[entries.current_entry]);
+    }
+    for (char* p = name; *p != '\0'; ++p)
+        *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+}
+
+Level dispatch(int16_t code) {
+    take_selected_name();
+    read_current_path();
+    Level next = LEVEL_INPUT;
+    if (cursor_key(code, next)) return next;
+    if (entries.archive_view && !passes_archive_view(code)) code = CODE_NOTHING;
+    if (shell_state.pointer_tool == TOOL_TAG) code = through_tag_tool(code);
+    if (shell_state.pointer_tool == TOOL_QUERY) {
+        if (code == KEY_ESC) shell_state.pointer_tool = TOOL_NORMAL;
+        return LEVEL_INPUT;
+    }
+    return carry_out(code);
+}
+
+}  // namespace
+
+void run_main_loop() {
+    Level level = LEVEL_RESTART;
+    int16_t code = CODE_NOTHING;
+    while (level != LEVEL_LEAVE) {
+        switch (level) {
+            case LEVEL_RESTART:
+                level = restart();
+                break;
+            case LEVEL_REDRAW:
+                redraw();
+                level = LEVEL_RESCAN;
+                break;
+            case LEVEL_RESCAN:
+                rescan();
+                level = LEVEL_REBUILD;
+                break;
+            case LEVEL_REBUILD:
+                rebuild();
+                level = LEVEL_RELAYOUT;
+                break;
+            case LEVEL_RELAYOUT:
+                relayout();
+                level = LEVEL_BUTTONS;
+                break;
+            case LEVEL_BUTTONS:
+                buttons();
+                level = LEVEL_REPAINT;
+                break;
+            case LEVEL_REPAINT:
+                repaint();
+                level = LEVEL_PANEL;
+                break;
+            case LEVEL_PANEL:
+                apply_page_bounds();
+                // The tree window or the icon dialog opens again over the redrawn panel.
+                level = shell_state.tree_kept || shell_state.reopen_icon_dialog ? LEVEL_DISPATCH
+                                                                                : LEVEL_INPUT;
+                break;
+            case LEVEL_INPUT:
+                code = input();
+                level = LEVEL_DISPATCH;
+                break;
+            case LEVEL_DISPATCH:
+                level = dispatch(code);
+                break;
+            case LEVEL_LEAVE:
+                break;
+        }
+    }
+}

@@ -1,0 +1,40 @@
+// The shell's run: start-up in its order, the main loop, and the two ways of leaving.
+#pragma once
+#include <cstdint>
+
+constexpr int16_t CODE_NOTHING = 0;
+constexpr int16_t CODE_CTRL_Q = 17;
+constexpr int16_t CODE_QUIT_HERE = 113;  // q
+constexpr int16_t CODE_ALT_W = 1017;
+constexpr int16_t CODE_ALT_X = 1045;
+constexpr int16_t CODE_F2 = 1060;
+constexpr int16_t CODE_SYSTEM_MENU = 83;  // S
+constexpr int BEEP_HZ = 1000;
+constexpr int BEEP_MS = 40;
+
+struct ShellRun {
+    bool quit;  // quit_shell ran: the loop ends
+    int exit_code;
+};
+extern ShellRun shell_run;
+
+// Start-up, then the loop from Restart until the shell quits. The exit code.
+int run_shell(int argc, const char* const* argv);
+
+// Leaves the shell: OV_TMP.BAT deleted, text mode, hooks out, back to the start directory
+// unless stay_here is 1; the run ends with exit code 0.
+void quit_shell(int stay_here);
+
+// The red error box of the shell's files. Before the first desktop the screen is put into
+// graphics mode first, so that the box can be seen.
+void show_file_error(const char* text);
+
+// "Alloc error..." on the text screen, hooks out, exit code 0.
+void fatal_allocation();
+
+// An icon's working path or the start directory made current: the drive of "X:" first, then
+// the rest as the directory. An empty path does nothing.
+void make_path_current(const char* path);
+
+// Enters the main loop at Restart and runs it until the shell quits.
+void run_main_loop();
