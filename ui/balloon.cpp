@@ -34,9 +34,9 @@ Shown draw_balloon(const char* text) {
     draw_state.line_colour = 0;
     hline(p.x, p.y, p.right);
     hline(p.x, p.bottom, p.right);
-    draw_image(p.x - 8, p.bottom, builtin_picture(PICTURE_BALLOON_LEFT));
-    draw_image(p.right + 1, p.bottom, builtin_picture(PICTURE_BALLOON_RIGHT));
-    draw_image(p.tail_x, p.y, builtin_picture(PICTURE_BALLOON_TAIL));
+    draw_image_any_x(p.x - 8, p.bottom, builtin_picture(PICTURE_BALLOON_LEFT));
+    draw_image_any_x(p.right + 1, p.bottom, builtin_picture(PICTURE_BALLOON_RIGHT));
+    draw_image_any_x(p.tail_x, p.y, builtin_picture(PICTURE_BALLOON_TAIL));
     text_state.text_fg = 0;
     draw_text_raw(p.x + 4, p.y + 4, cut);
     return Shown{p, saved};

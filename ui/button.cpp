@@ -89,7 +89,7 @@ void draw_reader_button_look(int i, int p) {
 
 void draw_picture_at_top(int x, int top, BuiltinPicture which) {
     const uint8_t* picture = builtin_picture(which);
-    draw_image(x, top + image_height(picture) - 1, picture);
+    draw_image_any_x(x, top + image_height(picture) - 1, picture);
 }
 
 }  // namespace
