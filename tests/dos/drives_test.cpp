@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "dos/hooks.h"
@@ -25,8 +26,8 @@ class Drives : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("ov_drives_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("ov_drives_" + std::to_string(std::random_device{}()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "present");
         pc::drive_map_clear();

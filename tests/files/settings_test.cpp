@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,8 @@ constexpr int C = 2, D = 3;
 class StartUp : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("ov_settings_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        root_ =
+            fs::temp_directory_path() / ("ov_settings_" + std::to_string(std::random_device{}()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "c" / "WORK" / "SUB");
         fs::create_directories(root_ / "d" / "GAMES");
@@ -74,7 +74,8 @@ TEST_F(StartUp, TheRunningExecutableIsFoundThroughTheDriveMap) {
     EXPECT_STREQ(shell_state.program_directory, "C:\\OV");
 
     // A program outside every drive: the current directory stands in.
-    fs::path outside = fs::temp_directory_path() / "ov_settings_outside";
+    fs::path outside = fs::temp_directory_path() /
+                       ("ov_settings_outside_" + std::to_string(std::random_device{}()));
     fs::create_directories(outside);
     { std::ofstream((outside / "ov").string()) << "program"; }
     EXPECT_NE(find_program_directory((outside / "ov").c_str()), pc::DOS_OK);
