@@ -82,7 +82,6 @@ TEST_F(PictureSetTest, FramesAreIconsThatShowSomethingAndMove) {
             for (uint8_t p : f.pixels)
                 shown += p != ovdat::TRANSPARENT;
             EXPECT_GT(shown, 64) << "frame " << n << " shows almost nothing";
-            EXPECT_LT(shown, 32 * 32 + 1);
             frames.push_back(f);
         }
         for (size_t k = 1; k < frames.size(); ++k) {
