@@ -276,6 +276,16 @@ TEST_F(Drag, TheFirstMovePutsNothingBackAndLaterMovesDo) {
     expect_image_only_at(250, 300);
 }
 
+TEST_F(Drag, BeforeTheDragRunsAMoveLeavesTheOldImage) {
+    std::vector<uint8_t> block(DRAG_BLOCK_SIZE);
+    pointer_at(64, 100);
+    drag_move(block.data(), icon.data());
+    pointer_at(256, 300);
+    drag_move(block.data(), icon.data());
+    EXPECT_EQ(px(64, 100), 0xE);
+    EXPECT_EQ(px(256, 300), 0xE);
+}
+
 TEST_F(Drag, TheSavedBlockIsFourPlanesOfThirtyTwoRowsBottomFirst) {
     clear_screen(0);
     px(96, 100) = 8;      // plane 3, bottom row, first byte, leftmost pixel

@@ -292,6 +292,7 @@ TEST_F(Reader, SkipCountsTabBlanksAndIgnoresLineEnds) {
         {"a\r\nb\x1a", 0, {0, 1}},
         {"\t\tZ", 10, {6}},
         {"xyz", 0, {0, 1, 2}},
+        {"a\tb\tc", 0, {0, 8, 16}},  // each tab counts from the logical column
     };
     for (const Case& c : cases) {
         clear_screen(0);
