@@ -145,12 +145,14 @@ int popup_menu(const char* const* labels, const int16_t* keys, int n) {
         y = win_y0() + m.menu_y;
         colour = window_state.win_title_colour;
     }
+    // The area saved reaches back to the window's left edge (the close box column).
+    const int save_left = m.menu_on_screen ? x : win_x0();
     const int height = 16 * (n + 2);
     // Kept on the screen, so that every item can be seen and chosen.
     x = std::clamp(x, 0, SCREEN_W - MENU_WIDTH);
     y = std::clamp(y, 0, std::max(0, SCREEN_H - height));
     const int right = x + MENU_WIDTH - 1, bottom = y + height - 1;
-    save_under_menu(std::max(0, x - m.menu_x), y, right, bottom);
+    save_under_menu(std::clamp(save_left, 0, x), y, right, bottom);
     fill_rect(x, y, right, bottom, colour);
     text_state.text_fg = 0;
     for (int i = 0; i < n + 2; ++i)

@@ -84,12 +84,15 @@ bool ScriptedFrontEnd::consumed() const {
         const pc::Keyboard& k = pc::keyboard();
         return k.head == k.tail;
     }
-    return pc::mouse_state_reads() > reads_at_hand_over_;
+    // A press counts as seen after two reads: a single read may be the check of the other
+    // button that ends a wait for release, which passes a left press by.
+    return pc::mouse_state_reads() >= reads_at_hand_over_ + (press_event_ ? 2 : 1);
 }
 
 void ScriptedFrontEnd::hand_over(const Event& e) {
     reads_at_hand_over_ = pc::mouse_state_reads();
     key_event_ = e.kind == Event::KEY || e.kind == Event::TEXT;
+    press_event_ = e.kind == Event::BUTTON && e.down;
     switch (e.kind) {
         case Event::KEY:
             if (e.ctrl) pc::host_key_event(pc::HostKey::LEFT_CTRL, true);

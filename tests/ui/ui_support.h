@@ -62,6 +62,7 @@ class ScriptedFrontEnd : public pc::FrontEnd {
     size_t next_ = 0;
     bool outstanding_ = false;
     bool key_event_ = false;
+    bool press_event_ = false;
     uint64_t reads_at_hand_over_ = 0;
     uint64_t idle_polls_ = 0;
     bool starved_ = false;
