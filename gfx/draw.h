@@ -74,7 +74,8 @@ size_t save_area(int x1, int top, int x2, int bottom, uint8_t* buffer, size_t bu
 bool restore_area(int x1, int bottom, const uint8_t* buffer, size_t buffer_size);
 
 // Save-under of dialogs (in the shared work buffer) and of the window-control menu (in the
-// pop-up save area). Cells for windows, pixels for menus.
+// pop-up save area). Cells for windows, pixels for menus. The window code adds
+// save_under_current_window on top, with its own geometry.
 bool save_under_window(int left, int top, int right, int bottom);
 // Puts the saved window area back, once; false when the buffer no longer holds it.
 bool restore_under_window();

@@ -44,8 +44,12 @@ struct DragState {
 extern DragState drag_state;
 
 void reset_drag_state();
+// Puts the last block back (while the drag runs), saves the block at the pointer and draws the
+// image there, its bottom row at mouse_y. The block is kept in block_buffer.
 void drag_move(uint8_t* block_buffer, const uint8_t* image);
+// Puts the saved block back where it was taken, whatever drag_x and drag_y say by now.
 void drag_hide(bool again);
+// Only after drag_hide(true): saves the block at (drag_x, drag_y) and draws the image there.
 void drag_show(const uint8_t* image);
 
 enum BuiltinPicture : uint8_t {
