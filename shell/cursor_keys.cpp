@@ -119,19 +119,21 @@ bool text_view_arrow(int16_t code, Level& next) {
 bool paging_key(int16_t code, Level& next) {
     EntryTable& e = entries;
     const int page = page_size();
-    next = LEVEL_INPUT;
+    Level level = LEVEL_INPUT;
     switch (code) {
         case KEY_HOME:
             e.current_entry = e.first_shown;
             if (e.top_index > e.first_shown) {
                 e.top_index = e.first_shown;
-                next = LEVEL_PANEL;
+                level = LEVEL_PANEL;
             }
+            next = level;
             return true;
         case KEY_END:
             e.current_entry = to16(e.entry_count - 1);
             e.top_index = to16(e.entry_count - page);
-            next = LEVEL_PANEL;
+            level = LEVEL_PANEL;
+            next = level;
             return true;
         case KEY_PGUP:
             if (e.current_entry > e.top_index) {
@@ -139,8 +141,9 @@ bool paging_key(int16_t code, Level& next) {
             } else if (e.top_index > e.first_shown) {
                 e.top_index = to16(std::max<int>(e.first_shown, e.top_index - page));
                 e.current_entry = e.top_index;
-                next = LEVEL_PANEL;
+                level = LEVEL_PANEL;
             }
+            next = level;
             return true;
         case KEY_PGDN:
             if (e.current_entry < e.last_shown) {
@@ -148,8 +151,9 @@ bool paging_key(int16_t code, Level& next) {
             } else {
                 e.top_index = to16(std::min<int>(e.top_index + page, e.entry_count - page));
                 e.current_entry = to16(std::min<int>(e.top_index + page - 1, e.entry_count - 1));
-                next = LEVEL_PANEL;
+                level = LEVEL_PANEL;
             }
+            next = level;
             return true;
         default:
             return false;

@@ -12,9 +12,12 @@ constexpr int16_t CODE_SYSTEM_MENU = 83;  // S
 constexpr int BEEP_HZ = 1000;
 constexpr int BEEP_MS = 40;
 
+constexpr int ERROR_TEXT_SIZE = 160;
+
 struct ShellRun {
     bool quit;  // quit_shell ran: the loop ends
     int exit_code;
+    char error_text[ERROR_TEXT_SIZE];  // the last error box of the shell's files
 };
 extern ShellRun shell_run;
 

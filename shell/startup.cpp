@@ -50,6 +50,7 @@ void reset_run_state() {
 }  // namespace
 
 void show_file_error(const char* text) {
+    copy_setting(shell_run.error_text, ERROR_TEXT_SIZE, text);
     if (!desktop_state.desktop_drawn) enter_graphics();
     box_state.box_colour = BOX_RED;
     message_box("%s", text);

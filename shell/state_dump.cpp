@@ -3,6 +3,7 @@
 #include "filemgr/entry_table.h"
 #include "files/picture_library.h"
 #include "files/settings.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ void dump_shell_state(std::string& json) {
     json += '{';
     append_settings_json(json);
     number(json, "picture_count", picture_library.picture_count);
+    text(json, "error_box", shell_run.error_text);
     append_ranges(json);
     append_entries(json);
     json += '}';

@@ -1,0 +1,212 @@
+// The shell end to end through the headless runner: its files found beside the executable,
+// the configuration in the state dump and written back by F2, the error boxes of missing
+// files, the command line, the ways of leaving, and the desktop's fixed parts in pixels.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell_support.h"
+
+namespace {
+
+using namespace shell_test;
+
+const fs::path FIXTURES = fs::path(OV_SOURCE_DIR) / "tests" / "fixtures" / "shell";
+
+std::string fixture(const std::string& name) {
+    return read_file(FIXTURES / name);
+}
+
+std::string with_crlf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+TEST(ShellRun, SettingsOfTheConfigurationAppearInTheStateDump) {
+    ShellDirectory dir("dump");
+    dir.write(dir.program() / "OV.INI", fixture("custom.ini"));
+    ASSERT_EQ(dir.run("key Q\nstate s.json\nkey Alt-X\n"), 0)
+        << dir.read(dir.root() / "stderr.txt");
+    const std::string json = dir.state("s.json");
+    const std::pair<const char*, const char*> members[] = {
+        {"archiver", "\"zip -r\""},
+        {"unarchiver", "\"unzip -o\""},
+        {"disk_copier", "\"dcopy\""},
+        {"disk_options", "\"/v\""},
+        {"custom_extension", "\"arc\""},
+        {"colours", "[9,3,14,5,15,1,15,4,14,6,15,14,1,3,4,6,1,14]"},
+        {"desktop_rgb", "[10,20,30]"},
+        {"list_title_colour", "5"},
+        {"clock_colour", "6"},
+        {"kept_colours", "[8,9]"},
+        {"dos_title_colour", "2"},
+        {"anim_delay", "3"},
+        {"font_choice", "1"},
+        {"self_reloading", "1"},
+        {"graphics_mode", "18"},
+        {"animated_icons", "0"},
+        {"sound_on", "1"},
+        {"prompt_copy", "0"},
+        {"prompt_delete", "0"},
+        {"mask", "[1,0,1,0,1,1]"},
+        {"indicators", "[0,1,0,0,1]"},
+        {"tree_window", "[1,2,30,10,5,6]"},
+        {"icon_window", "[3,4,40,19,1,2]"},
+        {"type_descriptions", "[\"TXT Plain text\",\"ARC Arc archive\"]"},
+        {"program_directory", "\"C:\\\\OV\""},
+        {"ini", "\"C:\\\\OV\\\\OV.INI\""},
+        {"library", "\"C:\\\\OV\\\\OV.DAT\""},
+        {"batch", "\"C:\\\\OV\\\\OV_TMP.BAT\""},
+        {"start_directory", "\"C:\\\\\""},
+        {"reload_mode", "false"},
+        {"ini_loaded", "true"},
+        {"library_loaded", "true"},
+        // The panel: the one drive, then the program directory; no icon bar yet.
+        {"icon_count", "1"},
+        {"first_shown", "1"},
+        {"first_dir", "2"},
+        {"first_file", "3"},
+        {"entry_count", "3"},
+        {"current_entry", "1"},
+    };
+    for (const auto& [name, value] : members)
+        EXPECT_EQ(json_member(json, name), value) << name << " in " << json;
+    EXPECT_NE(json.find("{\"slot\":2,\"name\":\"ov\",\"kind\":128"), std::string::npos) << json;
+    EXPECT_NE(json_member(json, "picture_count"), "0");
+}
+
+TEST(ShellRun, F2WritesTheConfigurationInItsLayout) {
+    ShellDirectory dir("f2");
+    dir.write(dir.program() / "OV.INI", fixture("custom.ini"));
+    ASSERT_EQ(dir.run("key F2\nkey Alt-X\n"), 0) << dir.read(dir.root() / "stderr.txt");
+    const std::string written = dir.read(dir.program() / "OV.INI");
+    EXPECT_EQ(written, with_crlf(fixture("custom_written.ini")));
+    size_t lines = 0;
+    for (size_t at = written.find("\r\n"); at != std::string::npos;
+         at = written.find("\r\n", at + 2))
+        ++lines;
+    EXPECT_EQ(lines, 85u);
+}
+
+TEST(ShellRun, WithoutF2TheConfigurationIsLeftAlone) {
+    ShellDirectory dir("no_f2");
+    dir.write(dir.program() / "OV.INI", fixture("custom.ini"));
+    ASSERT_EQ(dir.run("key a\nkey Alt-X\n"), 0);
+    EXPECT_EQ(dir.read(dir.program() / "OV.INI"), fixture("custom.ini"));
+}
+
+struct MissingCase {
+    const char* name;
+    const char* file;
+    bool empty_library;  // an OV.DAT of zeros (no picture) instead of no file
+    const char* message;
+};
+
+class MissingFile : public testing::TestWithParam<MissingCase> {};
+
+TEST_P(MissingFile, ShowsTheRedBoxInGraphicsModeAndQuits) {
+    const MissingCase& c = GetParam();
+    ShellDirectory dir(std::string("missing_") + c.name);
+    if (c.empty_library)
+        dir.write(dir.program() / c.file, std::string(4120, '\0'));
+    else
+        fs::remove(dir.program() / c.file);
+    dir.write(dir.program() / "OV_TMP.BAT", "@echo off\r\n");
+    // The box waits; the end of the script closes it as closing the window would.
+    ASSERT_EQ(dir.run("shot box.png\nstate box.json\n"), 0) << dir.read(dir.root() / "stderr.txt");
+    EXPECT_EQ(json_member(dir.state("box.json"), "error_box"),
+              std::string("\"") + c.message + "\"");
+    Shot shot;
+    ASSERT_TRUE(dir.shot("box.png", shot));
+    ASSERT_EQ(shot.height, 480) << "the box is shown in graphics mode";
+    const Rgb red = shown(42, 0, 0);
+    EXPECT_GT(shot.count(red), 20000) << "a red box of some 40 x 5 cells";
+    EXPECT_EQ(shot.at(100, 10), shown(0, 0, 0)) << "no desktop behind the box";
+    EXPECT_EQ(shot.at(300, 300), shown(0, 0, 0));
+    EXPECT_FALSE(fs::exists(dir.program() / "OV_TMP.BAT")) << "the shell quit through quit_shell";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MissingFile,
+    testing::Values(
+        MissingCase{"ini", "OV.INI", false, "No such file or directory, C:\\\\OV\\\\OV.INI"},
+        MissingCase{"dat", "OV.DAT", false, "No such file or directory, C:\\\\OV\\\\OV.DAT"},
+        MissingCase{"empty_dat", "OV.DAT", true, "No picture, C:\\\\OV\\\\OV.DAT"}),
+    [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
+
+TEST(ShellRun, ReloadInAnyCaseSetsReloadMode) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/RELOAD", "true"}, {"/reload", "true"}, {"/ReLoAd", "true"}, {"/RELOADS", "false"},
+        {"RELOAD", "false"}, {"/RELOA", "false"}, {"", "false"},
+    };
+    ShellDirectory dir("reload");
+    for (const auto& [argument, want] : cases) {
+        ASSERT_EQ(dir.run("key Q\nstate s.json\nkey Alt-X\n", argument), 0) << argument;
+        EXPECT_EQ(json_member(dir.state("s.json"), "reload_mode"), want) << argument;
+    }
+}
+
+TEST(ShellRun, TheSecondAndThirdArgumentsNameTheConfigurationAndTheLibrary) {
+    ShellDirectory dir("arguments");
+    fs::create_directories(dir.drive() / "CONF");
+    dir.write(dir.drive() / "CONF" / "MY.INI", fixture("custom.ini"));
+    fs::rename(dir.program() / "OV.DAT", dir.drive() / "CONF" / "MY.DAT");
+    fs::remove(dir.program() / "OV.INI");
+    ASSERT_EQ(dir.run("key Q\nstate s.json\nkey F2\nkey Alt-X\n",
+                      "/RELOAD 'C:\\CONF\\MY.INI' c:\\\\conf\\\\my.dat"),
+              0)
+        << dir.read(dir.root() / "stderr.txt");
+    const std::string json = dir.state("s.json");
+    EXPECT_EQ(json_member(json, "ini"), "\"C:\\\\CONF\\\\MY.INI\"");
+    EXPECT_EQ(json_member(json, "library"), "\"c:\\\\conf\\\\my.dat\"");
+    EXPECT_EQ(json_member(json, "archiver"), "\"zip -r\"");
+    EXPECT_EQ(json_member(json, "reload_mode"), "true");
+    EXPECT_NE(json_member(json, "picture_count"), "0");
+    EXPECT_EQ(dir.read(dir.drive() / "CONF" / "MY.INI"), with_crlf(fixture("custom_written.ini")));
+    EXPECT_FALSE(fs::exists(dir.program() / "OV.INI"));
+}
+
+struct LeaveCase {
+    const char* name;
+    const char* script;
+    bool rest_unread;  // a line after the leaving input is never handed over
+};
+
+class Leaving : public testing::TestWithParam<LeaveCase> {};
+
+TEST_P(Leaving, EndsWithStatusZeroAndDeletesTheReloadBatch) {
+    const LeaveCase& c = GetParam();
+    ShellDirectory dir(std::string("leave_") + c.name);
+    dir.write(dir.program() / "OV_TMP.BAT", "@echo off\r\nOV.BAT /RELOAD\r\n");
+    EXPECT_EQ(dir.run(c.script), 0);
+    EXPECT_FALSE(fs::exists(dir.program() / "OV_TMP.BAT"));
+    const std::string err = dir.read(dir.root() / "stderr.txt");
+    EXPECT_EQ(err.find("the program ended before this line was reached") != std::string::npos,
+              c.rest_unread)
+        << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Leaving,
+    testing::Values(
+        LeaveCase{"CtrlQ", "key Ctrl-Q\nkey a\n", true},
+        LeaveCase{"AltX", "key Alt-X\nkey a\n", true},
+        LeaveCase{"AltF4", "key Alt-F4\nkey a\n", true},
+        LeaveCase{"QuitHere", "key q\nkey a\n", true},
+        LeaveCase{"CloseBox", "wait 1\nmove 630 8\ndown left\nup left\nkey a\nkey b\n", true},
+        LeaveCase{"OtherKeysStay", "key a\nkey Q\nkey x\n", false},
+        LeaveCase{"SystemBoxStays", "wait 1\nmove 8 8\ndown left\nup left\nkey a\n", false},
+        LeaveCase{"ScriptEnds", "wait 10\n", false}),
+    [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+TEST(ShellRun, LeavingWithoutABatchIsNoError) {
+    ShellDirectory dir("no_batch");
+    EXPECT_EQ(dir.run("key q\n"), 0);
+    EXPECT_EQ(dir.read(dir.root() / "stderr.txt"), "");
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "shell_support.h"
+
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace shell_test {
+
+Rgb shown(int r6, int g6, int b6) {
+    return Rgb{r6 * 255 / 63, g6 * 255 / 63, b6 * 255 / 63};
+}
+
+int Shot::count(const Rgb& colour) const {
+    int n = 0;
+    for (const Rgb& p : pixels)
+        if (p == colour) ++n;
+    return n;
+}
+
+ShellDirectory::ShellDirectory(const std::string& name) {
+    root_ = fs::temp_directory_path() / ("ov_shell_" + std::to_string(getpid()) + "_" + name);
+    fs::remove_all(root_);
+    fs::create_directories(program());
+    const fs::path build = OV_BINARY_DIR;
+    for (const char* file : {"ov", "OV.INI", "OV.DAT"})
+        fs::copy_file(build / file, program() / file, fs::copy_options::overwrite_existing);
+}
+
+ShellDirectory::~ShellDirectory() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+}
+
+void ShellDirectory::write(const fs::path& path, const std::string& content) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void ShellDirectory::set_ini_line(const std::string& key, const std::string& line) const {
+    const std::string text = read(program() / "OV.INI");
+    std::string out;
+    size_t start = 0;
+    bool replaced = false;
+    while (start < text.size()) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        std::string current = text.substr(start, end - start);
+        if (!replaced && current.compare(0, key.size(), key) == 0) {
+            current = line;
+            replaced = true;
+        }
+        out += current + "\r\n";
+        start = end + 2;
+    }
+    write(program() / "OV.INI", out);
+}
+
+int ShellDirectory::run(const std::string& script, const std::string& arguments) const {
+    write(root_ / "script.txt", script);
+    const std::string command = "cd / && " + (program() / "ov").string() + " --headless --script " +
+                                (root_ / "script.txt").string() +
+                                " --drive C:=" + drive().string() + " " + arguments + " 2> " +
+                                (root_ / "stderr.txt").string();
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+bool ShellDirectory::shot(const std::string& name, Shot& out) const {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    const std::string path = (root_ / name).string();
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> buffer(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) return false;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+    for (size_t i = 0; i < out.pixels.size(); ++i)
+        out.pixels[i] = Rgb{buffer[3 * i], buffer[3 * i + 1], buffer[3 * i + 2]};
+    return true;
+}
+
+std::string json_member(const std::string& json, const std::string& name) {
+    const std::string key = "\"" + name + "\":";
+    const size_t at = json.find(key);
+    if (at == std::string::npos) return std::string();
+    size_t i = at + key.size();
+    const size_t start = i;
+    int depth = 0;
+    bool in_string = false;
+    for (; i < json.size(); ++i) {
+        const char c = json[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0) break;
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            break;
+        }
+    }
+    return json.substr(start, i - start);
+}
+
+}  // namespace shell_test
