@@ -103,6 +103,8 @@ void ScriptedFrontEnd::hand_over(const Event& e) {
             if (e.shift) pc::host_key_event(pc::HostKey::LEFT_SHIFT, false);
             if (e.alt) pc::host_key_event(pc::HostKey::LEFT_ALT, false);
             if (e.ctrl) pc::host_key_event(pc::HostKey::LEFT_CTRL, false);
+            // The whole press is handed over: no text follows for it.
+            if (e.ctrl || e.alt) pc::host_text_input(0);
             break;
         case Event::TEXT:
             pc::host_text_input(e.ch);
