@@ -203,7 +203,11 @@ void drag_move(uint8_t* block, const uint8_t* image) {
     if (block != nullptr) drag_state.drag_block = block;
     const int col = mouse_state.mouse_x / 8;
     const int bottom = mouse_state.mouse_y;
-    if (drag_state.drag_running && drag_state.drag_block_held) restore_drag_block();
+    if (drag_state.drag_running && drag_state.drag_block_held) {
+        // Erase and redraw right after a frame is shown, so the move does not tear.
+        pc::video_wait_retrace();
+        restore_drag_block();
+    }
     save_drag_block(col, bottom);
     if (image != nullptr)
         draw_image_by_format(image_format(image), mouse_state.mouse_x, mouse_state.mouse_y, image);
