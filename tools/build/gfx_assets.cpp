@@ -323,6 +323,9 @@ int main(int argc, char** argv) {
 
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
     out << s;
-    if (!out) return fail("cannot write " + output), 1;
+    if (!out) {
+        fail("cannot write " + output);
+        return 1;
+    }
     return 0;
 }
