@@ -12,6 +12,8 @@
 #include "ui/move_size.h"
 #include "ui/window.h"
 
+LineEditorOptions line_editor_options;
+
 namespace {
 
 struct Editor {
@@ -140,7 +142,11 @@ int16_t edit_line(char* text, int length) {
     e.end_col = e.start_col + length;
     std::strncpy(e.buffer, text, static_cast<size_t>(length));
     set_text_colours(scheme_colour(COLOUR_INPUT_BACKGROUND), scheme_colour(COLOUR_INPUT_TEXT));
-    full_redraw(e);
+    if (line_editor_options.keep_typeahead)
+        redraw_from_cursor(e);
+    else
+        full_redraw(e);
+    line_editor_options.keep_typeahead = false;
 
     int16_t result = 0;
     bool copy_back = true;

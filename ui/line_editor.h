@@ -5,6 +5,13 @@
 
 constexpr int EDIT_MAX_LENGTH = 80;
 
+struct LineEditorOptions {
+    // One-shot: the next edit_line keeps keys typed ahead. A dialog sets it when it goes back
+    // into a field it already showed (after moving it), so keys meant for it are not lost.
+    bool keep_typeahead;
+};
+extern LineEditorOptions line_editor_options;
+
 // Window-relative cell of the field's first text cell; width in cells.
 void draw_edit_field(int col, int row, int width);
 void draw_labelled_field(int col, int row, int width, int button, const char* label);

@@ -161,7 +161,8 @@ int16_t prompt(const char* label, char* text, int length) {
     const WindowState& w = window_state;
     const PanelOptions caller{w.panel_title_strip, w.panel_title_colour, w.panel_face_colour};
     PromptGeometry& g = prompt_geometry;
-    for (;;) {
+    // Shown again after a move or size: the user is still in the same field.
+    for (bool again = false;; again = true) {
         window_state.panel_title_strip = caller.strip;
         window_state.panel_title_colour = caller.title_colour;
         window_state.panel_face_colour = caller.face_colour;
@@ -178,12 +179,14 @@ int16_t prompt(const char* label, char* text, int length) {
         const int editable = std::max(0, std::min(width - 7, length));
         int16_t code = 0;
         bool redraw_field = true;
+        line_editor_options.keep_typeahead = again;
         for (;;) {
             set_window_text_colours(7, 0);
             if (redraw_field) draw_labelled_field(2, 4, editable + 2, SYMBOL_CLEAR, label);
             redraw_field = false;
             set_cursor_in_window(2, 4);
             code = edit_line(text, editable);
+            line_editor_options.keep_typeahead = true;
             if (code != KEY_WINDOW_CLICK) break;
             if (!in_window()) {
                 code = KEY_ESC;
@@ -207,6 +210,7 @@ int16_t prompt(const char* label, char* text, int length) {
             mode = DRAG_LEFT;
         else if (code == KEY_SIZE_RIGHT)
             mode = DRAG_RIGHT;
+        line_editor_options.keep_typeahead = false;
         if (mode == 0) {
             restore_under_window();
             if (code == KEY_ENTER && text[0] == 0) return 0;

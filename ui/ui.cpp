@@ -10,5 +10,6 @@ void reset_ui_state() {
     reset_key_state();
     reset_box_state();
     reset_list_state();
+    line_editor_options = LineEditorOptions{};
     dos_keyboard_reset();
 }
