@@ -31,7 +31,10 @@ std::string read(const fs::path& p) {
 }
 
 ToolRun run(const std::string& glyphs, const std::string& pictures, const std::string& pointers) {
-    const fs::path dir = fs::temp_directory_path() / "ov_gfx_assets_test";
+    // One directory a test, since ctest runs the tests side by side.
+    const fs::path dir = fs::temp_directory_path() /
+                         (std::string("ov_gfx_assets_") +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
     const fs::path out = dir / "out.cpp", err = dir / "err.txt";
     fs::remove(out);

@@ -68,7 +68,7 @@ TEST(PixelArt, FaultsNameTheFileAndLine) {
 }
 
 TEST(PixelArt, ReadsFilesAndNamesOneThatIsMissing) {
-    const auto dir = std::filesystem::temp_directory_path() / "ov_pixelart_test";
+    const auto dir = std::filesystem::temp_directory_path() / "ov_pixelart_read_test";
     std::filesystem::create_directories(dir);
     const auto path = (dir / "one.txt").string();
     std::ofstream(path) << "@ dot\nW\n";
