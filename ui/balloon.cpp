@@ -59,7 +59,8 @@ BalloonPlace place_balloon(int mx, int my, int len) {
     p.y = 16 * p.row;
     p.right = p.x + 8 * len + 7;
     p.bottom = p.y + 23;
-    p.tail_x = std::min(std::max(mx + 8, p.x + 8), p.right - 16);
+    // Never left of the text area's start, even when a short text leaves it no room.
+    p.tail_x = std::max(std::min(std::max(mx + 8, p.x + 8), p.right - 16), p.x);
     return p;
 }
 
