@@ -1,10 +1,10 @@
 // A small program for the end-to-end tests of the front ends: it echoes what it receives onto
 // the screen and reports it through the state dump.
-//   probe [graphics|text|stubborn|flush|nodump] [STATUS]
-// graphics: a yellow 10 x 10 square at every click; text: typed characters on the text
-// screen, Enter starts a new line; stubborn: ignores the request to quit; flush: empties the
-// keyboard buffer before every look for input; nodump registers no state dump. "!" beeps for 40 ms,
-// Alt-X leaves.
+//   probe [graphics|grey|text|stubborn|flush|nodump] [STATUS]
+// graphics: a yellow 10 x 10 square at every click (grey: on a light grey screen); text:
+// typed characters on the text screen, Enter starts a new line; stubborn: ignores the request
+// to quit; flush: empties the keyboard buffer before every look for input; nodump: no state
+// dump. "!" beeps for 40 ms, Alt-X leaves with STATUS (default 0).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +65,7 @@ int shell_main(int argc, char** argv) {
     bool text = mode == "text";
     if (mode != "nodump") pc::set_state_dumper(dump);
     pc::video_set_mode(text ? pc::MODE_TEXT : pc::MODE_GRAPHICS);
+    if (mode == "grey") std::memset(pc::video().pixels, 7, sizeof pc::video().pixels);
     pc::mouse_reset();
     pc::mouse_show();
     uint8_t buttons_before = 0;

@@ -83,7 +83,7 @@ class Window : public testing::Test {
         // Xvfb picks a free display and writes its number to the pipe; white root window.
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+        xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1200x24",
                        "-wr", "-nolisten", "tcp"},
                       {});
         close(fds[1]);
@@ -106,69 +106,143 @@ class Window : public testing::Test {
     }
     std::string x(const std::string& cmd) { return output_of("DISPLAY=" + display_ + " " + cmd); }
 
+    struct Geometry {
+        int x, y, width, height;
+    };
+    struct Box {
+        int left, top, right, bottom;
+        void add(int px, int py) {
+            left = std::min(left, px);
+            top = std::min(top, py);
+            right = std::max(right, px);
+            bottom = std::max(bottom, py);
+        }
+        int width() const { return right - left + 1; }
+        int height() const { return bottom - top + 1; }
+    };
+
+    // The window titled Orvane, waiting for it to appear; empty when it does not.
+    std::string find_window() {
+        std::string id;
+        for (int i = 0; i < 100 && id.empty(); ++i) {
+            id = x("xdotool search --name '^Orvane$' 2>/dev/null | head -1");
+            if (!id.empty() && id.back() == '\n') id.pop_back();
+            if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return id;
+    }
+    Geometry geometry(const std::string& id) {
+        std::map<std::string, int> g;
+        std::istringstream lines(x("xdotool getwindowgeometry --shell " + id));
+        for (std::string line; std::getline(lines, line);) {
+            size_t eq = line.find('=');
+            if (eq != std::string::npos) g[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+        }
+        return Geometry{g["X"], g["Y"], g["WIDTH"], g["HEIGHT"]};
+    }
+    // The box, relative to the area's corner, of the pixels of the area that match.
+    template <typename Match>
+    static Box box_of(const std::vector<uint32_t>& px, int w, int h, Geometry area, Match match) {
+        Box b{w, h, -1, -1};
+        for (int y = std::max(0, area.y); y < std::min(h, area.y + area.height); ++y)
+            for (int x0 = std::max(0, area.x); x0 < std::min(w, area.x + area.width); ++x0)
+                if (match(px[y * w + x0])) b.add(x0 - area.x, y - area.y);
+        return b;
+    }
+    bool screenshot(std::vector<uint32_t>& px, int& w, int& h) {
+        fs::path shot = dir_ / "screen.png";
+        x("import -window root " + shot.string());
+        return read_png(shot, px, w, h);
+    }
+
     fs::path dir_;
     std::string display_;
     pid_t xvfb_ = -1, ov_ = -1;
 };
 
-TEST_F(Window, OrvaneWindowShowsTheScreenTakesKeysAndLeavesOnAltX) {
+TEST_F(Window, OvOpensItsWindowTakesKeysAndLeavesOnAltX) {
     ov_ = spawn({OV_PATH, "--scale", "1"},
                 {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
-    std::string id;
-    for (int i = 0; i < 100 && id.empty(); ++i) {
-        id = x("xdotool search --name '^Orvane$' 2>/dev/null | head -1");
-        if (!id.empty() && id.back() == '\n') id.pop_back();
-        if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    std::string id = find_window();
     ASSERT_FALSE(id.empty()) << "no window titled Orvane";
-    std::string geometry = x("xdotool getwindowgeometry --shell " + id);
-    std::map<std::string, int> g;
-    std::istringstream lines(geometry);
-    for (std::string line; std::getline(lines, line);) {
-        size_t eq = line.find('=');
-        if (eq != std::string::npos) g[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
-    }
-    ASSERT_EQ(g.count("X") + g.count("Y") + g.count("WIDTH") + g.count("HEIGHT"), 4u) << geometry;
-    int wx = g["X"], wy = g["Y"], ww = g["WIDTH"], wh = g["HEIGHT"];
-    EXPECT_EQ(ww, 640);
-    EXPECT_EQ(wh, 480);
-
-    // The host pointer maps one to one onto the emulated one, which the platform draws. The
-    // window may not take pointer events at the very moment it appears, so the move is
-    // repeated until the screen shows it.
-    fs::path shot = dir_ / "screen.png";
-    std::vector<uint32_t> px;
-    int w = 0, h = 0;
-    auto pointer_shown = [&] {
-        return px[(wy + 100) * w + wx + 100] == 0 && px[(wy + 102) * w + wx + 101] == 0xFFFFFF;
-    };
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        x("xdotool mousemove --window " + id + " 90 90 mousemove --window " + id + " 100 100");
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        x("import -window root " + shot.string());
-        ASSERT_TRUE(read_png(shot, px, w, h));
-        ASSERT_EQ(w, 1024);
-        if (pointer_shown()) break;
-    }
-    EXPECT_TRUE(pointer_shown());
-    x("xdotool key a F1");
+    Geometry g = geometry(id);
+    EXPECT_EQ(g.width, 640);
+    EXPECT_EQ(g.height, 480);
+    x("xdotool key Tab Tab");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(wait_status(ov_, 0), -1) << "ov left on keys other than Alt-X";
-    // Everything not white is the window: a black screen of 640 x 480 with the pointer.
-    int left = w, top = h, right = -1, bottom = -1;
-    for (int y = 0; y < h; ++y)
-        for (int x0 = 0; x0 < w; ++x0)
-            if (px[y * w + x0] != 0xFFFFFF) {
-                left = std::min(left, x0);
-                right = std::max(right, x0);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    EXPECT_EQ(left, wx);
-    EXPECT_EQ(top, wy);
-    EXPECT_EQ(right - left + 1, 640);
-    EXPECT_EQ(bottom - top + 1, 480);
-    EXPECT_EQ(px[(wy + 300) * w + wx + 300], 0u);  // the cleared screen
+    // Everything that is not the white root window is ov's window, filled with its screen.
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(screenshot(px, w, h));
+    Box shown = box_of(px, w, h, Geometry{0, 0, w, h}, [](uint32_t p) { return p != 0xFFFFFF; });
+    EXPECT_EQ(shown.left, g.x);
+    EXPECT_EQ(shown.top, g.y);
+    EXPECT_EQ(shown.width(), 640);
+    EXPECT_EQ(shown.height(), 480);
+    x("xdotool key alt+x");
+    EXPECT_EQ(wait_status(ov_, 5), 0);
+    ov_ = -1;
+}
+
+// The probe on a light grey screen: the pointer the platform draws follows the host pointer,
+// a larger window shows the screen at the largest whole scale that fits, centred, and clicks
+// land on the screen pixel under the host pointer.
+TEST_F(Window, PointerScaleAndLetterboxFollowTheWindow) {
+    ov_ = spawn({PROBE_PATH, "--scale", "1", "grey"},
+                {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+    std::string id = find_window();
+    ASSERT_FALSE(id.empty()) << "no window titled Orvane";
+    x("xdotool windowmove " + id + " 0 0");
+    const uint32_t grey = 0xAAAAAA, yellow = 0xFFFF55, white = 0xFFFFFF;
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    Geometry g{};
+    auto window_box = [&](uint32_t colour) {
+        return box_of(px, w, h, g, [colour](uint32_t p) { return p == colour; });
+    };
+    // The window may not take pointer events at the very moment it appears, and a resize is
+    // shown a little later: repeat until the screen shows the expected picture.
+    auto settle = [&](const std::string& command, auto done) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (!command.empty()) x(command);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            g = geometry(id);
+            if (screenshot(px, w, h) && done()) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(
+        settle("xdotool mousemove --window " + id + " 90 90 mousemove --window " + id + " 100 100",
+               [&] { return px[(g.y + 102) * w + g.x + 101] == white; }));
+    EXPECT_EQ(px[(g.y + 100) * w + g.x + 100], 0u) << "the arrow's outline at its tip";
+    Box arrow = window_box(white);
+    EXPECT_EQ(arrow.left, 101);
+    EXPECT_EQ(arrow.top, 102);
+
+    ASSERT_TRUE(settle("xdotool windowsize " + id + " 1000 700",
+                       [&] { return g.width == 1000 && window_box(grey).width() == 640; }));
+    Box screen = window_box(grey);
+    EXPECT_EQ(screen.left, 180);
+    EXPECT_EQ(screen.top, 110);
+    EXPECT_EQ(screen.height(), 480);
+
+    ASSERT_TRUE(settle("xdotool windowsize " + id + " 1400 1000",
+                       [&] { return g.width == 1400 && window_box(grey).width() == 1280; }));
+    screen = window_box(grey);
+    EXPECT_EQ(screen.left, 60);
+    EXPECT_EQ(screen.top, 20);
+    EXPECT_EQ(screen.height(), 960);
+
+    // Screen pixel (100, 50) is window pixel (60 + 200, 20 + 100) at scale 2; the probe draws
+    // a 10 x 10 square there, 20 x 20 in the window. The pointer moves off it first.
+    ASSERT_TRUE(settle("xdotool mousemove --window " + id + " 260 120 click 1 mousemove --window " +
+                           id + " 900 800",
+                       [&] { return window_box(yellow).width() == 20; }));
+    Box square = window_box(yellow);
+    EXPECT_EQ(square.left, 260);
+    EXPECT_EQ(square.top, 120);
+    EXPECT_EQ(square.height(), 20);
 
     x("xdotool key alt+x");
     EXPECT_EQ(wait_status(ov_, 5), 0);
