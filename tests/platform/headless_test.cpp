@@ -209,7 +209,7 @@ TEST_F(Headless, StateWithoutADumperIsAnEmptyObject) {
 TEST_F(Headless, OvLeavesOnAltXAndWhenTheScriptEnds) {
     std::string with_key = write_script("a.txt", "wait 100\nkey Alt-X\n");
     EXPECT_EQ(run(OV_PATH, "--headless --script " + with_key).status, 0);
-    std::string no_key = write_script("b.txt", "key a\nkey F1\n");
+    std::string no_key = write_script("b.txt", "key Tab\nkey Tab\n");
     Outcome r = run(OV_PATH, "--headless --script " + no_key);
     EXPECT_EQ(r.status, 0) << r.err;
 }
