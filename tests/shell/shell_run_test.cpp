@@ -99,6 +99,37 @@ TEST(ShellRun, WithoutF2TheConfigurationIsLeftAlone) {
     EXPECT_EQ(dir.read(dir.program() / "OV.INI"), fixture("custom.ini"));
 }
 
+// The cursor keys reach the loop, and the entry under the cursor becomes the selected name,
+// upper-cased. The panel holds the drive C: (slot 1) and the directories ov and work.
+TEST(ShellRun, CursorKeysMoveTheSelection) {
+    struct Walk {
+        const char* keys;
+        const char* indicators;
+        const char* current;
+        const char* selected;
+    };
+    const Walk walks[] = {
+        {"", "1 1 0 1 1", "1", "\"C:\""},
+        {"key Right\n", "1 1 0 1 1", "2", "\"OV\""},
+        {"key End\n", "1 1 0 1 1", "3", "\"WORK\""},
+        {"key End\nkey Home\n", "1 1 0 1 1", "1", "\"C:\""},
+        {"key Right\nkey Right\nkey Right\nkey Right\n", "1 1 0 1 1", "3", "\"WORK\""},
+        {"key Left\nkey Up\n", "1 1 0 1 1", "1", "\"C:\""},
+        {"key Down\n", "0 1 0 1 1", "2", "\"OV\""},
+        {"key PgDn\n", "0 1 0 1 1", "3", "\"WORK\""},
+        {"key Right\n", "0 1 1 1 1", "3", "\"WORK\""},
+    };
+    ShellDirectory dir("cursor");
+    fs::create_directories(dir.drive() / "WORK");
+    for (const Walk& w : walks) {
+        dir.set_ini_line("Indicators", std::string("Indicators = ") + w.indicators);
+        ASSERT_EQ(dir.run(std::string(w.keys) + "key Q\nstate s.json\nkey Alt-X\n"), 0) << w.keys;
+        const std::string json = dir.state("s.json");
+        EXPECT_EQ(json_member(json, "current_entry"), w.current) << w.keys << w.indicators;
+        EXPECT_EQ(json_member(json, "selected_name"), w.selected) << w.keys << w.indicators;
+    }
+}
+
 struct MissingCase {
     const char* name;
     const char* file;
