@@ -1,7 +1,6 @@
 // The main loop's levels, its dispatch steps and the action table of what is built so far.
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 
 #include "dos/bios.h"
 #include "dos/dos.h"
@@ -20,7 +19,6 @@
 #include "shell/shell.h"
 #include "ui/button.h"
 #include "ui/keys.h"
-#include "ui/message_box.h"
 #include "ui/window.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include "dos/bios.h"
 #include "dos/dos.h"
-#include "dos/drives.h"
 #include "dos/hooks.h"
 #include "dos/keyboard.h"
 #include "dos/memory.h"
