@@ -348,6 +348,15 @@ void host_key_event(HostKey key, bool down) {
     if (k.shift & (SHIFT_CTRL | SHIFT_ALT)) state.drop_next_text = true;
 }
 
+void host_keys_released() {
+    settle_altgr();
+    Keyboard& k = state.board;
+    state.held = Modifiers{};
+    k.shift &= ~(SHIFT_RIGHT | SHIFT_LEFT | SHIFT_CTRL | SHIFT_ALT);
+    k.shift2 = 0;
+    state.drop_next_text = false;
+}
+
 void host_text_input(uint8_t ch) {
     if (state.altgr_pending && ch != 0) {
         state.altgr_pending = false;

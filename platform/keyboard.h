@@ -158,6 +158,9 @@ enum class HostKey : uint8_t {
 void host_key_event(HostKey key, bool down);
 // A character was typed (code page 437), queued with the scan code of the key that makes it.
 void host_text_input(uint8_t ch);
+// The window lost the keyboard: every held modifier counts as released (the keys typed so far
+// stay queued).
+void host_keys_released();
 
 // Pure translation: the BIOS pair a key gives with the given shift flags, or false when the
 // key gives nothing by itself (a modifier, or a printable key whose text arrives separately).

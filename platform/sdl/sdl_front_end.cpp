@@ -244,6 +244,8 @@ void SdlFrontEnd::handle_event(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) request_quit();
+            // Keys released while another window had the keyboard never reach us.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) host_keys_released();
             force_present_ = true;
             break;
         case SDL_KEYDOWN:

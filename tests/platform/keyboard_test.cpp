@@ -203,6 +203,28 @@ TEST_F(Keyboard, RightModifiersSetOnlyTheCommonFlag) {
     EXPECT_EQ(pc::keyboard().shift2, pc::SHIFT2_LEFT_ALT);
 }
 
+TEST_F(Keyboard, LosingTheKeyboardReleasesTheModifiers) {
+    pc::host_key_event(HostKey::LEFT_ALT, true);
+    pc::host_key_event(HostKey::RIGHT_CTRL, true);
+    pc::host_key_event(HostKey::LEFT_SHIFT, true);
+    press(HostKey::TAB);  // Alt-Tab to another window
+    pc::host_keys_released();
+    EXPECT_EQ(pc::keyboard().shift, 0);
+    EXPECT_EQ(pc::keyboard().shift2, 0);
+    press(HostKey::X);
+    pc::host_text_input('x');
+    auto keys = drain();
+    ASSERT_EQ(keys.size(), 2u) << "the key typed before stays queued";
+    EXPECT_EQ(keys[1].ch, 'x');
+    EXPECT_EQ(keys[1].shift, 0);
+    // A modifier pressed again after the focus came back counts from then on.
+    pc::host_key_event(HostKey::RIGHT_CTRL, true);
+    press(HostKey::Q);
+    keys = drain();
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(key_code(keys[0]), 17);
+}
+
 TEST_F(Keyboard, EachKeyCarriesTheShiftStateOfItsMoment) {
     press(HostKey::A);
     pc::host_text_input('a');
