@@ -26,8 +26,7 @@ extern const char* const SHELL_TITLE;
 struct DesktopState {
     uint8_t bar_background;  // the menu bar's colours, chosen at every restart
     uint8_t bar_text;
-    bool desktop_drawn;      // the first desktop is on the screen
-    bool button_labels_due;  // the button bar draws its labels on the next pass
+    bool desktop_drawn;  // the first desktop is on the screen
 };
 extern DesktopState desktop_state;
 

@@ -19,6 +19,7 @@
 #include "shell/shell.h"
 #include "ui/button.h"
 #include "ui/keys.h"
+#include "ui/move_size.h"
 #include "ui/window.h"
 
 namespace {
@@ -27,6 +28,8 @@ constexpr int POINTER_CENTRE_X = 320;
 constexpr int POINTER_CENTRE_Y = 200;
 constexpr int PANEL_WINDOW_TOP = 5;
 constexpr int PANEL_WINDOW_BOTTOM = 28;  // row 29 is the status line
+constexpr int SYSTEM_MENU_X = 3;         // below the system-menu box
+constexpr int SYSTEM_MENU_Y = 22;
 
 int tool_shape() {
     switch (shell_state.pointer_tool) {
@@ -92,7 +95,6 @@ void redraw() {
     set_pointer_shape(tool_shape());
     shell_state.menu_icon_index = 0;
     shell_state.drop_count = 0;
-    desktop_state.button_labels_due = true;
     desktop_state.desktop_drawn = true;
 }
 
@@ -120,7 +122,6 @@ void relayout() {
 
 void buttons() {
     set_window_geometry(0, PANEL_WINDOW_TOP, TEXT_COLS - 1, PANEL_WINDOW_BOTTOM);
-    desktop_state.button_labels_due = false;
 }
 
 void repaint() {
@@ -187,35 +188,50 @@ int16_t through_tag_tool(int16_t code) {
     }
 }
 
-Level leave_to_start_directory() {
+Level leave_to_start_directory(int16_t&) {
     quit_shell(0);
     return LEVEL_LEAVE;
 }
 
-Level leave_here() {
+Level leave_here(int16_t&) {
     quit_shell(1);
     return LEVEL_LEAVE;
 }
 
-Level nothing() {
+Level nothing(int16_t&) {
     return LEVEL_INPUT;
 }
 
-Level toggle_bar_design() {
+Level toggle_bar_design(int16_t&) {
     settings.bar_design =
         settings.bar_design == BAR_DESIGN_WHITE ? BAR_DESIGN_RAISED : BAR_DESIGN_WHITE;
     choose_menu_bar_colours();
     return LEVEL_RESTART;
 }
 
-Level save_desktop() {
+Level save_desktop(int16_t&) {
     write_ini();
     return LEVEL_INPUT;
 }
 
+// The system menu under the system-menu box; the answer is dispatched as an action code.
+Level system_menu(int16_t& code) {
+    static const char* const LABELS[] = {"", " About.. .   h", " S_etup", " User ex_t.", " Q_uit",
+                                         ""};
+    static const int16_t KEYS[] = {'h', 's', 'x', 'q', 'h', 's', 'm', CODE_QUIT_HERE};
+    const MenuState kept = menu_state;
+    menu_state.menu_on_screen = true;
+    menu_state.menu_x = SYSTEM_MENU_X;
+    menu_state.menu_y = SYSTEM_MENU_Y;
+    code = static_cast<int16_t>(popup_menu(LABELS, KEYS, 4));
+    menu_state = kept;
+    return code == CODE_NOTHING ? LEVEL_INPUT : LEVEL_DISPATCH;
+}
+
+// A code's action; it names the level where the loop goes on and may hand on a new code.
 struct Action {
     int16_t code;
-    Level (*run)();
+    Level (*run)(int16_t& code);
 };
 
 const Action ACTIONS[] = {
@@ -226,11 +242,12 @@ const Action ACTIONS[] = {
     {CODE_QUIT_HERE, leave_here},
     {CODE_ALT_W, toggle_bar_design},
     {CODE_F2, save_desktop},
+    {CODE_SYSTEM_MENU, system_menu},
 };
 
-Level carry_out(int16_t code) {
+Level carry_out(int16_t& code) {
     for (const Action& action : ACTIONS)
-        if (action.code == code) return action.run();
+        if (action.code == code) return action.run(code);
     if (settings.sound_on != 0) speaker_beep(BEEP_HZ, BEEP_MS);
     return LEVEL_INPUT;
 }
@@ -246,7 +263,7 @@ void take_selected_name() {
         *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
 }
 
-Level dispatch(int16_t code) {
+Level dispatch(int16_t& code) {
     take_selected_name();
     read_current_path();
     Level next = LEVEL_INPUT;

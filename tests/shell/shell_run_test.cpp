@@ -223,16 +223,44 @@ TEST_P(Leaving, EndsWithStatusZeroAndDeletesTheReloadBatch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, Leaving,
-    testing::Values(
-        LeaveCase{"CtrlQ", "key Ctrl-Q\nkey a\n", true},
-        LeaveCase{"AltX", "key Alt-X\nkey a\n", true},
-        LeaveCase{"AltF4", "key Alt-F4\nkey a\n", true},
-        LeaveCase{"QuitHere", "key q\nkey a\n", true},
-        LeaveCase{"CloseBox", "wait 1\nmove 630 8\ndown left\nup left\nkey a\nkey b\n", true},
-        LeaveCase{"OtherKeysStay", "key a\nkey Q\nkey x\n", false},
-        LeaveCase{"SystemBoxStays", "wait 1\nmove 8 8\ndown left\nup left\nkey a\n", false},
-        LeaveCase{"ScriptEnds", "wait 10\n", false}),
+    testing::Values(LeaveCase{"CtrlQ", "key Ctrl-Q\nkey a\n", true},
+                    LeaveCase{"AltX", "key Alt-X\nkey a\n", true},
+                    LeaveCase{"AltF4", "key Alt-F4\nkey a\n", true},
+                    LeaveCase{"QuitHere", "key q\nkey a\n", true},
+                    LeaveCase{"CloseBox", "wait 1\nmove 630 8\ndown left\nup left\nkey a\nkey b\n",
+                              true},
+                    LeaveCase{"OtherKeysStay", "key a\nkey Q\nkey x\n", false},
+                    LeaveCase{"SystemMenuQuit", "key S\nkey q\nkey a\nkey b\n", true},
+                    LeaveCase{"SystemBoxMenuQuit",
+                              "wait 1\nmove 8 8\ndown left\nup left\nkey q\nkey a\nkey b\n", true},
+                    LeaveCase{"SystemMenuCancelled", "key S\nkey Esc\nkey a\n", false},
+                    LeaveCase{"SystemMenuOtherAnswer", "key S\nkey Enter\nkey a\n", false},
+                    LeaveCase{"ScriptEnds", "wait 10\n", false}),
     [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+// The system menu opens under the system-menu box in the title bar's colour.
+TEST(ShellRun, TheSystemMenuOpensUnderItsBox) {
+    ShellDirectory dir("system_menu");
+    ASSERT_EQ(
+        dir.run("wait 1\nshot before.png\nkey S\nshot menu.png\nkey Esc\nwait 1\nshot after.png\n"),
+        0);
+    Shot before, menu, after;
+    ASSERT_TRUE(dir.shot("before.png", before));
+    ASSERT_TRUE(dir.shot("menu.png", menu));
+    ASSERT_TRUE(dir.shot("after.png", after));
+    const Rgb title = shown(42, 0, 0), panel = shown(42, 42, 42), desktop = shown(0, 42, 0);
+    EXPECT_EQ(before.at(100, 50), panel);
+    EXPECT_EQ(before.at(100, 100), desktop);
+    // Four items between an empty first and last line: 122 x 96 pixels from (3, 22).
+    EXPECT_EQ(menu.at(3, 22), shown(0, 0, 0)) << "the menu's outline";
+    EXPECT_EQ(menu.at(124, 117), shown(0, 0, 0));
+    EXPECT_EQ(menu.at(120, 26), title);
+    EXPECT_EQ(menu.at(120, 112), title);
+    EXPECT_EQ(menu.at(130, 50), panel) << "right of the menu";
+    EXPECT_EQ(menu.at(60, 125), desktop) << "below the menu";
+    EXPECT_EQ(after.at(100, 50), panel) << "what lay beneath is back";
+    EXPECT_EQ(after.at(100, 100), desktop);
+}
 
 TEST(ShellRun, LeavingWithoutABatchIsNoError) {
     ShellDirectory dir("no_batch");
