@@ -46,7 +46,9 @@ TEST(BalloonPlace, BesideThePointerAndOnTheScreen) {
         EXPECT_EQ(p.right, 8 * c.col + 8 * c.len + 7);
         EXPECT_EQ(p.bottom, 16 * c.row + 23);
         EXPECT_GE(p.tail_x, p.x);
-        if (c.len > 1) EXPECT_LE(p.tail_x, p.right - 16);
+        if (c.len > 1) {
+            EXPECT_LE(p.tail_x, p.right - 16);
+        }
         EXPECT_LE(p.right + 8, 639) << "the right end stays on the screen";
     }
 }

@@ -253,7 +253,9 @@ TEST_F(LineEditor, ClicksGivePseudoKeys) {
         EXPECT_EQ(edit(buffer, 10, events), c.code);
         EXPECT_STREQ(buffer, c.result);
         EXPECT_EQ(mouse_state.pointer_shape, c.shape);
-        if (c.then.empty()) EXPECT_TRUE(mouse_state.mouse_input);
+        if (c.then.empty()) {
+            EXPECT_TRUE(mouse_state.mouse_input);
+        }
         pc::host_mouse_button(0, false);
         set_pointer_shape(0);
     }
@@ -277,6 +279,7 @@ TEST_F(LineEditor, TitleStripButtonsOfAPanelWindow) {
         EXPECT_EQ(edit_line(buffer, 20), c.code) << c.x;
         EXPECT_STREQ(buffer, c.result);
         EXPECT_FALSE(fe.starved());
+        pc::host_mouse_button(0, false);  // a hit returns with the button still down
     }
 }
 

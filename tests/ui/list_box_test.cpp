@@ -88,7 +88,9 @@ TEST_F(ListBox, Keys) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(run(c.count, c.rows, c.events), c.result);
         EXPECT_EQ(list_state.list_first, c.first);
-        if (c.result >= 0) EXPECT_EQ(highlighted_row(), c.result - c.first);
+        if (c.result >= 0) {
+            EXPECT_EQ(highlighted_row(), c.result - c.first);
+        }
     }
     EXPECT_STREQ(items[1], COLOUR_ITEM_NAMES[1]);
 }

@@ -18,6 +18,8 @@ namespace {
 
 // Polls with the script used up before the program counts as stuck waiting.
 constexpr uint64_t STARVED_POLLS = 20000;
+// Polls with a handed-over input not taken before the program counts as stuck.
+constexpr uint64_t STUCK_POLLS = 200000;
 
 }  // namespace
 
@@ -118,10 +120,25 @@ void ScriptedFrontEnd::hand_over(const Event& e) {
     }
 }
 
+void ScriptedFrontEnd::unstick() {
+    starved_ = true;
+    idle_polls_ = 0;
+    pc::host_mouse_button(0, false);
+    pc::host_mouse_button(1, false);
+    pc::Keyboard& k = pc::keyboard();
+    if (k.head == k.tail) {
+        k.queue[k.tail] = pc::BiosKey{27, 1, 0, 0};
+        k.tail = (k.tail + 1) % pc::KEY_QUEUE_SIZE;
+    }
+}
+
 void ScriptedFrontEnd::poll_input() {
     if (outstanding_) {
-        if (!consumed()) return;
+        // An input the program never takes: the test fails instead of hanging.
+        if (!consumed() && ++idle_polls_ <= STUCK_POLLS) return;
+        if (idle_polls_ > STUCK_POLLS) unstick();
         outstanding_ = false;
+        idle_polls_ = 0;
     }
     if (next_ < events_.size()) {
         const size_t index = next_++;
@@ -130,19 +147,8 @@ void ScriptedFrontEnd::poll_input() {
         if (hook_) hook_(index, hook_data_);
         return;
     }
-    if (++idle_polls_ > STARVED_POLLS) {
-        // The program waits for more than the script holds: end whatever it waits in.
-        starved_ = true;
-        idle_polls_ = 0;
-        pc::host_mouse_button(0, false);
-        pc::host_mouse_button(1, false);
-        pc::BiosKey esc{27, 1, 0, 0};
-        pc::Keyboard& k = pc::keyboard();
-        if (k.head == k.tail) {
-            k.queue[k.tail] = esc;
-            k.tail = (k.tail + 1) % pc::KEY_QUEUE_SIZE;
-        }
-    }
+    // The program waits for more than the script holds: end whatever it waits in.
+    if (++idle_polls_ > STARVED_POLLS) unstick();
 }
 
 void UiTest::SetUp() {

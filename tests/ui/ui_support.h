@@ -44,7 +44,8 @@ class ScriptedFrontEnd : public pc::FrontEnd {
     void sleep_ms(uint32_t ms) override { ms_ += ms; }
     void beep(int, int) override {}
 
-    // True when the program kept waiting after the script ran out (it was then sent Esc).
+    // True when the program kept waiting after the script ran out, or never took an input
+    // (it was then sent Esc and the buttons were let go).
     bool starved() const { return starved_; }
     bool finished() const { return next_ >= events_.size() && !outstanding_; }
     uint64_t slept_ms() const { return ms_; }
@@ -56,6 +57,7 @@ class ScriptedFrontEnd : public pc::FrontEnd {
 
   private:
     bool consumed() const;
+    void unstick();
     void hand_over(const Event& e);
 
     std::vector<Event> events_;
