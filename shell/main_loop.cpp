@@ -268,8 +268,7 @@ Level dispatch(int16_t& code) {
     read_current_path();
     Level next = LEVEL_INPUT;
     if (cursor_key(code, next)) return next;
-    if (entries.archive_view && !passes_archive_view(code)) code = CODE_NOTHING;
-    if (shell_state.pointer_tool == TOOL_TAG) code = through_tag_tool(code);
+    code = filter_action_code(code);
     if (shell_state.pointer_tool == TOOL_QUERY) {
         if (code == KEY_ESC) shell_state.pointer_tool = TOOL_NORMAL;
         return LEVEL_INPUT;
@@ -278,6 +277,12 @@ Level dispatch(int16_t& code) {
 }
 
 }  // namespace
+
+int16_t filter_action_code(int16_t code) {
+    if (entries.archive_view && !passes_archive_view(code)) code = CODE_NOTHING;
+    if (shell_state.pointer_tool == TOOL_TAG) code = through_tag_tool(code);
+    return code;
+}
 
 void run_main_loop() {
     Level level = LEVEL_RESTART;
