@@ -1,5 +1,6 @@
 // The main loop's levels, its dispatch steps and the action table of what is built so far.
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 
 #include "dos/bios.h"
@@ -127,10 +128,7 @@ void buttons() {
 void repaint() {
     wait_buttons_released();
     set_pointer_shape(tool_shape());
-    uint32_t total = 0;
-    for (int slot = entries.first_file; slot < ENTRY_SLOTS; ++slot)
-        if (entries.tag[slot] != TAG_NONE) total += entries.size[slot];
-    entries.tagged_bytes = total;
+    entries.tagged_bytes = tagged_byte_total();
 }
 
 // The title bar's two boxes; the rest of the desktop's pointer input is not read yet.
@@ -277,6 +275,14 @@ Level dispatch(int16_t& code) {
 }
 
 }  // namespace
+
+uint32_t tagged_byte_total() {
+    // Counted in 64 bits and held at the largest figure the 32-bit total shows.
+    uint64_t total = 0;
+    for (int slot = entries.first_file; slot < ENTRY_SLOTS; ++slot)
+        if (entries.tag[slot] != TAG_NONE) total += entries.size[slot];
+    return total > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(total);
+}
 
 int16_t filter_action_code(int16_t code) {
     if (entries.archive_view && !passes_archive_view(code)) code = CODE_NOTHING;

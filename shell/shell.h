@@ -39,6 +39,10 @@ void fatal_allocation();
 // the rest as the directory. An empty path does nothing.
 void make_path_current(const char* path);
 
+// The sizes of the tagged slots from first_file to the end of the table, at most the largest
+// 32-bit figure.
+uint32_t tagged_byte_total();
+
 // What the archive view and the tag tool let through of an action code: in the archive view
 // only Tab, Enter, Esc, "+", Home, PgUp, End and PgDn; with the tag tool Enter becomes "x" and
 // only "x", Home, PgUp, End and PgDn pass. Others become 0.

@@ -1,4 +1,5 @@
-// The dispatch filters of the archive view and the tag tool, before the action table.
+// The dispatch filters of the archive view and the tag tool, before the action table, and the
+// total of the tagged bytes that Repaint counts.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -60,6 +61,28 @@ TEST(DispatchFilters, ArchiveViewAndTagToolLetThroughOnlyTheirCodes) {
         EXPECT_EQ(filter_action_code(c.code), c.want)
             << "archive " << c.archive_view << " tool " << int{c.tool} << " code " << c.code;
     }
+}
+
+TEST(TaggedBytes, SumOfTheTaggedFilesHeldAtTheLargestFigure) {
+    std::memset(&entries, 0, sizeof entries);
+    entries.first_file = 4;
+    entries.entry_count = 10;
+    entries.tag[2] = TAG_TAGGED;  // before the files: not counted
+    entries.size[2] = 1000;
+    entries.tag[4] = TAG_TAGGED;
+    entries.size[4] = 10;
+    entries.size[5] = 20;  // not tagged
+    entries.tag[9] = TAG_TAGGED;
+    entries.size[9] = 300;
+    EXPECT_EQ(tagged_byte_total(), 310u);
+    entries.tag[ENTRY_SLOTS - 1] = TAG_TAGGED;  // the whole table counts, as the tags were left
+    entries.size[ENTRY_SLOTS - 1] = 5;
+    EXPECT_EQ(tagged_byte_total(), 315u);
+    for (int slot : {5, 6, 7}) {
+        entries.tag[slot] = TAG_TAGGED;
+        entries.size[slot] = 0xF0000000u;
+    }
+    EXPECT_EQ(tagged_byte_total(), 0xFFFFFFFFu) << "no wrap past 4 GB";
 }
 
 }  // namespace
