@@ -79,6 +79,28 @@ TEST(ShellRun, SettingsOfTheConfigurationAppearInTheStateDump) {
     EXPECT_NE(json_member(json, "picture_count"), "0");
 }
 
+// Started by a relative path or found on the PATH, the shell finds its files beside the
+// executable all the same.
+TEST(ShellRun, TheProgramDirectoryIsWhereTheExecutableIs) {
+    ShellDirectory dir("program_directory");
+    fs::create_directories(dir.drive() / "WORK");
+    const std::pair<std::string, std::string> starts[] = {
+        {dir.drive().string(), "OV/ov"},
+        {(dir.drive() / "WORK").string(), "../OV/ov"},
+        {"/", "PATH=" + dir.program().string() + ":$PATH ov"},
+    };
+    for (const auto& [start, command] : starts) {
+        ASSERT_EQ(dir.run_as(start, command, "key Q\nstate s.json\nkey Alt-X\n"), 0) << command;
+        const std::string json = dir.state("s.json");
+        EXPECT_EQ(json_member(json, "program_directory"), "\"C:\\\\OV\"") << command;
+        EXPECT_EQ(json_member(json, "error_box"), "\"\"") << command;
+        EXPECT_NE(json_member(json, "picture_count"), "0") << command;
+    }
+    // The start directory is the one the shell was started in.
+    ASSERT_EQ(dir.run_as((dir.drive() / "WORK").string(), "../OV/ov", "key Q\nstate s.json\n"), 0);
+    EXPECT_EQ(json_member(dir.state("s.json"), "start_directory"), "\"C:\\\\WORK\"");
+}
+
 TEST(ShellRun, F2WritesTheConfigurationInItsLayout) {
     ShellDirectory dir("f2");
     dir.write(dir.program() / "OV.INI", fixture("custom.ini"));

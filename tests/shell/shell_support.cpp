@@ -65,12 +65,16 @@ void ShellDirectory::set_ini_line(const std::string& key, const std::string& lin
 }
 
 int ShellDirectory::run(const std::string& script, const std::string& arguments) const {
+    return run_as("/", (program() / "ov").string() + " " + arguments, script);
+}
+
+int ShellDirectory::run_as(const std::string& start, const std::string& command,
+                           const std::string& script) const {
     write(root_ / "script.txt", script);
-    const std::string command = "cd / && " + (program() / "ov").string() + " --headless --script " +
-                                (root_ / "script.txt").string() +
-                                " --drive C:=" + drive().string() + " " + arguments + " 2> " +
-                                (root_ / "stderr.txt").string();
-    const int raw = std::system(command.c_str());
+    const std::string line = "cd " + start + " && " + command + " --headless --script " +
+                             (root_ / "script.txt").string() + " --drive C:=" + drive().string() +
+                             " 2> " + (root_ / "stderr.txt").string();
+    const int raw = std::system(line.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 

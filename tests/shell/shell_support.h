@@ -45,6 +45,9 @@ class ShellDirectory {
 
     // Runs the script; arguments follow the platform's options. The exit status.
     int run(const std::string& script, const std::string& arguments = "") const;
+    // The same, with ov started as the given command from the host directory start.
+    int run_as(const std::string& start, const std::string& command,
+               const std::string& script) const;
     bool shot(const std::string& name, Shot& out) const;
     std::string state(const std::string& name) const { return read(root_ / name); }
 
