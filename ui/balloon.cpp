@@ -46,7 +46,6 @@ void remove_balloon(const Shown& s) {
     hide_pointer();
     if (s.saved)
         restore_area(s.place.x - 8, s.place.bottom, memory_blocks.work_buffer, WORK_BUFFER_SIZE);
-    wait_buttons_released();
 }
 
 }  // namespace
@@ -67,13 +66,17 @@ BalloonPlace place_balloon(int mx, int my, int len) {
 void show_balloon(const char* text) {
     const Shown s = draw_balloon(text);
     show_pointer();
+    bool held = false;
     while (mouse_poll() != 0) {
         if (key_waiting()) {
             read_key();
+            held = true;
             break;
         }
     }
     remove_balloon(s);
+    // Removed at once; the press that called it must not be seen again.
+    if (held) wait_for_release();
 }
 
 void show_balloon_timed(const char* text) {
@@ -81,4 +84,5 @@ void show_balloon_timed(const char* text) {
     show_pointer();
     delay_ms(BALLOON_TIMED_MS);
     remove_balloon(s);
+    wait_for_release();
 }

@@ -153,9 +153,10 @@ int16_t edit_line(char* text, int length) {
     for (;;) {
         set_text_cursor(e.start_col + e.pos, e.row);
         caret(e, true);
-        if (mouse_state.mouse_present) {
+        // After a click, its press must not be seen again; after a key there is none.
+        if (mouse_state.mouse_input) {
             show_pointer();
-            wait_buttons_released();
+            wait_for_release();
         }
         const Input in = wait_for_input(show_frame_zone_shape);
         caret(e, false);

@@ -109,7 +109,7 @@ int list_box(char* items, int count, int rows) {
         Input in = wait_for_input();
         int16_t key = in.key;
         if (in.click) {
-            wait_buttons_released();
+            wait_for_release();
             const int x = mouse_state.mouse_x, y = mouse_state.mouse_y;
             if (x <= l.x0 || y <= l.y0 || y >= l.y1 || x >= l.x1) {
                 key = KEY_WINDOW_CLICK;

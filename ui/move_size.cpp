@@ -163,7 +163,7 @@ int popup_menu(const char* const* labels, const int16_t* keys, int n) {
     int result = 0;
     for (bool done = false; !done;) {
         draw_menu_item(x, y + 16 * (g + 1), labels[g + 1], 0, colour);
-        wait_buttons_released();
+        if (mouse_state.mouse_input) wait_for_release();
         Input in = wait_for_input();
         if (in.click) {
             const int mx = mouse_state.mouse_x, my = mouse_state.mouse_y;
@@ -201,7 +201,7 @@ int popup_menu(const char* const* labels, const int16_t* keys, int n) {
     m.menu_x = DEFAULT_MENU_X;
     m.menu_y = DEFAULT_MENU_Y;
     // A move or size chosen with the button still down follows the pointer.
-    if (result != KEY_ALT_M && result != KEY_ALT_S) wait_buttons_released();
+    if (mouse_state.mouse_input && result != KEY_ALT_M && result != KEY_ALT_S) wait_for_release();
     return result;
 }
 
