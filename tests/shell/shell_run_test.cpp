@@ -114,6 +114,26 @@ TEST(ShellRun, F2WritesTheConfigurationInItsLayout) {
     EXPECT_EQ(lines, 85u);
 }
 
+// A save that cannot be written shows the red box, keeps the old file and goes on.
+TEST(ShellRun, AFailedF2ShowsTheBoxAndGoesOn) {
+    ShellDirectory dir("f2_fails");
+    dir.write(dir.program() / "OV.INI", fixture("custom.ini"));
+    fs::create_directories(dir.program() / "OV_INI.NEW");  // where the new file would be written
+    ASSERT_EQ(dir.run("key F2\nshot box.png\nstate box.json\nkey Enter\nkey Q\nstate after.json\n"
+                      "key Alt-X\n"),
+              0)
+        << dir.read(dir.root() / "stderr.txt");
+    const std::string box = json_member(dir.state("box.json"), "error_box");
+    const std::string tail = ", C:\\\\OV\\\\OV.INI\"";
+    ASSERT_GT(box.size(), tail.size() + 2) << box;
+    EXPECT_EQ(box.substr(box.size() - tail.size()), tail) << box;
+    Shot shot;
+    ASSERT_TRUE(dir.shot("box.png", shot));
+    EXPECT_GT(shot.count(shown(42, 0, 0)), 20000) << "the red box over the desktop";
+    EXPECT_FALSE(dir.state("after.json").empty()) << "the shell went on after the box";
+    EXPECT_EQ(dir.read(dir.program() / "OV.INI"), fixture("custom.ini"));
+}
+
 TEST(ShellRun, WithoutF2TheConfigurationIsLeftAlone) {
     ShellDirectory dir("no_f2");
     dir.write(dir.program() / "OV.INI", fixture("custom.ini"));
