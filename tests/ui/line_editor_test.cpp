@@ -261,6 +261,16 @@ TEST_F(LineEditor, ClicksGivePseudoKeys) {
     }
 }
 
+TEST_F(LineEditor, ClickArrivingWithItsMoveAfterAKey) {
+    char buffer[32] = "abc";
+    mouse_state.mouse_input = false;
+    EXPECT_EQ(
+        edit(buffer, 10,
+             {key(HostKey::END), press_at(105, 150), up(), text('Z'), press_at(300, 180), up()}),
+        KEY_WINDOW_CLICK);
+    EXPECT_STREQ(buffer, "aZbc");
+}
+
 TEST_F(LineEditor, TitleStripButtonsOfAPanelWindow) {
     // Panel window (20, 12) - (59, 17): the square at (439, 199), the x at (457, 199).
     struct Case {

@@ -311,6 +311,28 @@ TEST_F(MoveSize, ControlMenu) {
     }
 }
 
+TEST_F(MoveSize, ClicksArrivingWithTheirMoveAfterAKey) {
+    // A script's click hands over the move and the press together; after a key, no wait for
+    // a release may read the press past.
+    struct Case {
+        std::vector<Event> events;
+        int result;
+    };
+    // Move and size return with the button still down, so that the drag can follow.
+    const Case cases[] = {
+        {{press_at(120, 150)}, KEY_ALT_S},
+        {{key(HostKey::DOWN), press_at(120, 181), up()}, KEY_ALT_F4},
+        {{press_at(120, 190), up(), press_at(120, 140)}, KEY_ALT_M},
+    };
+    for (const Case& c : cases) {
+        mouse_state.mouse_input = false;
+        fe.set(c.events);
+        EXPECT_EQ(window_menu(), c.result);
+        EXPECT_FALSE(fe.starved());
+        EXPECT_TRUE(fe.finished());
+    }
+}
+
 TEST_F(MoveSize, MenuLookAndPlacement) {
     struct Shot {
         bool taken;

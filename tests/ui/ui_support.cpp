@@ -62,6 +62,14 @@ Event up(int button) {
     return e;
 }
 
+Event press_at(int x, int y) {
+    Event e{Event::PRESS_AT};
+    e.x = x;
+    e.y = y;
+    e.down = true;
+    return e;
+}
+
 void ScriptedFrontEnd::set(std::vector<Event> events) {
     events_ = std::move(events);
     next_ = 0;
@@ -94,7 +102,7 @@ bool ScriptedFrontEnd::consumed() const {
 void ScriptedFrontEnd::hand_over(const Event& e) {
     reads_at_hand_over_ = pc::mouse_state_reads();
     key_event_ = e.kind == Event::KEY || e.kind == Event::TEXT;
-    press_event_ = e.kind == Event::BUTTON && e.down;
+    press_event_ = (e.kind == Event::BUTTON && e.down) || e.kind == Event::PRESS_AT;
     switch (e.kind) {
         case Event::KEY:
             if (e.ctrl) pc::host_key_event(pc::HostKey::LEFT_CTRL, true);
@@ -116,6 +124,10 @@ void ScriptedFrontEnd::hand_over(const Event& e) {
             break;
         case Event::BUTTON:
             pc::host_mouse_button(e.button, e.down);
+            break;
+        case Event::PRESS_AT:
+            pc::host_mouse_position(e.x, e.y);
+            pc::host_mouse_button(0, true);
             break;
     }
 }

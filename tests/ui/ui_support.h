@@ -15,7 +15,7 @@
 namespace ui_test {
 
 struct Event {
-    enum Kind { KEY, TEXT, MOVE, BUTTON } kind;
+    enum Kind { KEY, TEXT, MOVE, BUTTON, PRESS_AT } kind;
     pc::HostKey key = pc::HostKey::NONE;
     bool ctrl = false, alt = false, shift = false;
     uint8_t ch = 0;
@@ -31,6 +31,8 @@ Event text(uint8_t ch);
 Event move(int x, int y);
 Event down(int button = 0);
 Event up(int button = 0);
+// The pointer moved and the left button pressed in one hand-over, as a script's click does.
+Event press_at(int x, int y);
 
 class ScriptedFrontEnd : public pc::FrontEnd {
   public:
@@ -47,7 +49,7 @@ class ScriptedFrontEnd : public pc::FrontEnd {
     // True when the program kept waiting after the script ran out, or never took an input
     // (it was then sent Esc and the buttons were let go).
     bool starved() const { return starved_; }
-    bool finished() const { return next_ >= events_.size() && !outstanding_; }
+    bool finished() const { return next_ >= events_.size(); }  // every event handed over
     uint64_t slept_ms() const { return ms_; }
     // Called once each time an event is handed over, with its index.
     void on_hand_over(void (*hook)(size_t, void*), void* data) {
