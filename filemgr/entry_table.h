@@ -25,10 +25,10 @@ constexpr uint8_t TAG_TAGGED = 3;
 struct EntryTable {
     char name[ENTRY_SLOTS][ENTRY_NAME_SIZE];
     uint32_t size[ENTRY_SLOTS];
-    uint8_t day[ENTRY_SLOTS];    // 1-31
-    uint8_t month[ENTRY_SLOTS];  // 0-11
-    uint8_t year[ENTRY_SLOTS];   // years since 1980
-    uint8_t kind[ENTRY_SLOTS];   // EntryKind
+    uint8_t day[ENTRY_SLOTS];             // 1-31
+    uint8_t month[ENTRY_SLOTS];           // 0-11
+    uint8_t year[ENTRY_SLOTS];            // years since 1980
+    uint8_t kind[ENTRY_SLOTS];            // EntryKind
     uint8_t read_only_mark[ENTRY_SLOTS];  // '*' or ' '
     uint8_t tag[ENTRY_SLOTS];
     uint8_t drive_number[ENTRY_SLOTS];  // drive entries: 0 = A
