@@ -99,8 +99,9 @@ uint8_t mouse_poll() {
 void wait_button_release(uint8_t mask) {
     if (!mouse_state.mouse_present) return;
     int x = 0, y = 0;
-    // Each query lets the front end deliver input; a closed window ends the wait.
-    while ((pc::mouse_state(x, y) & mask) != 0 && !pc::quit_requested())
+    // The release query lets the front end deliver what completes the release, but no new
+    // press or key; a closed window ends the wait.
+    while ((pc::mouse_release_state(x, y) & mask) != 0 && !pc::quit_requested())
         continue;
 }
 

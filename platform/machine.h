@@ -7,12 +7,16 @@
 namespace pc {
 
 class FrontEnd {
-public:
+  public:
     virtual ~FrontEnd() = default;
     // The program looks for input (a key check, a key wait, a mouse query). A window handles
     // its events here and presents a changed frame; the script runner hands over its next
     // command once everything handed over before has been consumed.
     virtual void poll_input() = 0;
+    // The program waits for a held button to be released; it is not looking for new input.
+    // A window treats this like any other look; the script runner hands over only what can
+    // complete the release.
+    virtual void poll_release() { poll_input(); }
     virtual uint64_t now_ms() = 0;
     virtual void sleep_ms(uint32_t ms) = 0;
     virtual void beep(int frequency_hz, int duration_ms) = 0;

@@ -61,6 +61,14 @@ MouseDriver driver = [] {
 
 uint64_t state_reads = 0;
 
+uint8_t read_buttons(int& x, int& y) {
+    ++state_reads;
+    if (!driver.present) return 0;
+    x = driver.x;
+    y = driver.y;
+    return driver.buttons;
+}
+
 }  // namespace
 
 MouseDriver& mouse() {
@@ -91,11 +99,12 @@ uint64_t mouse_state_reads() {
 
 uint8_t mouse_state(int& x, int& y) {
     poll_input();
-    ++state_reads;
-    if (!driver.present) return 0;
-    x = driver.x;
-    y = driver.y;
-    return driver.buttons;
+    return read_buttons(x, y);
+}
+
+uint8_t mouse_release_state(int& x, int& y) {
+    if (FrontEnd* f = front_end()) f->poll_release();
+    return read_buttons(x, y);
 }
 
 void mouse_set_position(int x, int y) {

@@ -23,14 +23,17 @@ MouseDriver& mouse();
 int mouse_reset();  // AX=0000h: nonzero when present; hidden, default shape, full limits
 void mouse_show();  // AX=0001h
 void mouse_hide();  // AX=0002h
-uint8_t mouse_state(int& x, int& y);        // AX=0003h: buttons, position
+uint8_t mouse_state(int& x, int& y);  // AX=0003h: buttons, position
+// AX=0006h, as a program uses it while waiting for a held button to come up: buttons and
+// position, without the query counting as a look for new input.
+uint8_t mouse_release_state(int& x, int& y);
 void mouse_set_position(int x, int y);      // AX=0004h, clamped to the limits
 void mouse_set_limits_x(int min, int max);  // AX=0007h
 void mouse_set_limits_y(int min, int max);  // AX=0008h
 void mouse_set_shape(int hot_x, int hot_y, const uint16_t masks[32]);  // AX=0009h
 void mouse_set_speed(int mickeys_x, int mickeys_y);                    // AX=000Fh
 bool mouse_visible();
-// How many times the program has read the position and buttons (AX=0003h).
+// How many times the program has read the position and buttons (AX=0003h or AX=0006h).
 uint64_t mouse_state_reads();
 
 // Host side: the front ends report the pointer in screen pixels and the buttons.

@@ -443,8 +443,22 @@ void ScriptRunner::run_output(const ScriptCommand& c) {
     if (!ok) fail(c.line, "cannot write " + c.path, 2);
 }
 
-void ScriptRunner::poll_input() {
+bool ScriptRunner::completes_release(const ScriptCommand& c) const {
+    switch (c.kind) {
+        case ScriptCommand::CLICK:
+            return release_pending_;
+        case ScriptCommand::UP:
+        case ScriptCommand::MOVE:
+        case ScriptCommand::WAIT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ScriptRunner::poll(bool release_wait) {
     ++polls_;
+    if (!release_wait) held_back_ = false;
     if (quit_requested()) {
         if (polls_ - quit_poll_ > QUIT_GRACE_POLLS)
             fail(0, "the script has ended but the program is still waiting for input", 3);
@@ -455,6 +469,9 @@ void ScriptRunner::poll_input() {
             fail(hand_over_line_, "the program did not take this input", 3);
         return;
     }
+    // With no button held the wait ends by itself; what follows belongs to the program's
+    // next look for input.
+    if (release_wait && mouse().buttons == 0) return;
     if (waiting_) {
         // Time passes while the program waits, as it would for a person watching.
         if (virtual_ms_ < wait_until_)
@@ -470,6 +487,17 @@ void ScriptRunner::poll_input() {
             ++next_;
             continue;
         }
+        if (release_wait && !completes_release(c)) {
+            // A program that never stops waiting for the release is stuck on this line.
+            if (!held_back_) {
+                held_back_ = true;
+                held_since_poll_ = polls_;
+            } else if (polls_ - held_since_poll_ > STUCK_POLLS) {
+                fail(c.line, "the program waits for a mouse button to be released", 3);
+            }
+            return;
+        }
+        held_back_ = false;
         hand_over(c);
         if (c.kind == ScriptCommand::CLICK && !release_pending_) {
             release_pending_ = true;

@@ -38,7 +38,10 @@ class ScriptRunner : public FrontEnd {
     // Starts with no script at all: the program is asked to quit when it first looks for input.
     void load_empty();
 
-    void poll_input() override;
+    void poll_input() override { poll(false); }
+    // During a wait for a button's release only a release, a move or a wait is handed over;
+    // a press or a key waits for the program to look for input again.
+    void poll_release() override { poll(true); }
     uint64_t now_ms() override { return virtual_ms_; }
     void sleep_ms(uint32_t ms) override { virtual_ms_ += ms; }
     void beep(int frequency_hz, int duration_ms) override;
@@ -54,6 +57,8 @@ class ScriptRunner : public FrontEnd {
     static constexpr uint64_t MOUSE_SEEN_POLLS = 1000;
 
   private:
+    void poll(bool release_wait);
+    bool completes_release(const ScriptCommand& c) const;
     bool consumed();
     void hand_over(const ScriptCommand& c);
     void press_key(const ScriptCommand& c);
@@ -69,6 +74,8 @@ class ScriptRunner : public FrontEnd {
     uint64_t mouse_reads_at_hand_over_ = 0;
     uint64_t polls_ = 0;
     uint64_t hand_over_poll_ = 0;
+    uint64_t held_since_poll_ = 0;  // release waits in a row with a press or key held back
+    bool held_back_ = false;
     int hand_over_line_ = 0;
     bool waiting_ = false;
     uint64_t wait_until_ = 0;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "gfx_fixture.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -81,6 +82,36 @@ TEST_F(Mouse, WaitingForReleaseLooksOnlyAtTheButtonsAsked) {
     pc::host_mouse_button(1, true);
     wait_button_release(1);  // the right button is down, the left one is asked for
     EXPECT_EQ(mouse_poll(), 2);
+}
+
+// Lets the held left button up after a few polls, and counts how the program polled.
+class ReleasingFrontEnd : public pc::FrontEnd {
+  public:
+    void poll_input() override { count(looks); }
+    void poll_release() override { count(release_polls); }
+    uint64_t now_ms() override { return 0; }
+    void sleep_ms(uint32_t) override {}
+    void beep(int, int) override {}
+    int looks = 0, release_polls = 0;
+
+  private:
+    void count(int& n) {
+        ++n;
+        if (looks + release_polls == 3) pc::host_mouse_button(0, false);
+    }
+};
+
+TEST_F(Mouse, WaitingForReleaseIsNotALookForInput) {
+    // A front end that feeds a script must be able to tell the wait from a look for input,
+    // or it hands the next press over inside the wait, where it is lost.
+    ReleasingFrontEnd front;
+    pc::set_front_end(&front);
+    pc::host_mouse_button(0, true);
+    wait_button_release(1);
+    pc::set_front_end(nullptr);
+    EXPECT_EQ(front.looks, 0);
+    EXPECT_EQ(front.release_polls, 3);
+    EXPECT_EQ(pc::mouse().buttons, 0);
 }
 
 TEST_F(Mouse, SlowPointerChangesTheSpeedOnce) {

@@ -174,6 +174,41 @@ TEST_F(Headless, OutputsWaitUntilEarlierInputIsTaken) {
     EXPECT_NE(read(dir_ / "d.json").find("\"time\":1000}"), std::string::npos);
 }
 
+struct ReleaseCase {
+    const char* script;
+    const char* state;  // what the probe received, from "clicks" on
+};
+
+TEST_F(Headless, WaitForReleaseTakesOnlyWhatCompletesTheRelease) {
+    // The probe waits for the left and then the right button after every press; the next
+    // press or key must wait until it looks for input again, or the press is read past.
+    const ReleaseCase cases[] = {
+        {"click 100 50\nclick 200 60\nclick 300 70 right\nclick 10 20\n",
+         "\"clicks\":[100,50,1,200,60,1,300,70,2,10,20,1],\"releases\":4,\"time\":0}"},
+        {"click 100 50\nkey a\nclick 200 60\n",
+         "\"clicks\":[100,50,1,200,60,1],\"releases\":2,\"time\":0}"},
+        {"down left\nwait 30\nmove 40 50\nup left\nclick 1 2\n",
+         "\"clicks\":[320,240,1,1,2,1],\"releases\":2,\"time\":30}"},
+    };
+    for (const ReleaseCase& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string script = write_script("s.txt", std::string(c.script) + "state s.json\n");
+        Outcome r = run(PROBE_PATH, "--script " + script + " release");
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string json = read(dir_ / "s.json");
+        EXPECT_NE(json.find(c.state), std::string::npos) << json;
+    }
+}
+
+TEST_F(Headless, ButtonHeldForeverStopsTheRun) {
+    std::string script = write_script("s.txt", "down left\nkey a\nup left\n");
+    Outcome r = run(PROBE_PATH, "--script " + script + " release");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("s.txt:2: the program waits for a mouse button to be released"),
+              std::string::npos)
+        << r.err;
+}
+
 TEST_F(Headless, BeepTakesItsTimeInVirtualTime) {
     std::string script = write_script("s.txt", "key !\nkey !\nwait 5\nstate s.json\n");
     Outcome r = run(PROBE_PATH, "--script " + script);

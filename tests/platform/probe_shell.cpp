@@ -1,10 +1,11 @@
 // A small program for the end-to-end tests of the front ends: it echoes what it receives onto
 // the screen and reports it through the state dump.
-//   probe [graphics|grey|text|stubborn|flush|nodump] [STATUS]
+//   probe [graphics|grey|text|stubborn|flush|nodump|release] [STATUS]
 // graphics: a yellow 10 x 10 square at every click (grey: on a light grey screen); text:
 // typed characters on the text screen, Enter starts a new line; stubborn: ignores the request
 // to quit; flush: empties the keyboard buffer before every look for input; nodump: no state
-// dump. "!" beeps for 40 ms, Alt-X leaves with STATUS (default 0).
+// dump; release: after every press, waits for the left and then the right button to come up,
+// as the shell does after a dialog. "!" beeps for 40 ms, Alt-X leaves with STATUS (default 0).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,6 +90,13 @@ int shell_main(int argc, char** argv) {
         if (buttons & ~buttons_before) {
             received.clicks.insert(received.clicks.end(), {x, y, buttons});
             if (!text) fill_square(x, y);
+            if (mode == "release") {
+                for (uint8_t mask : {1, 2})
+                    while ((pc::mouse_release_state(x, y) & mask) && !pc::quit_requested())
+                        continue;
+                ++received.releases;
+                buttons = 0;
+            }
         }
         if (buttons_before & ~buttons) ++received.releases;
         buttons_before = buttons;
