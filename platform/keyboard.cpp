@@ -155,8 +155,10 @@ struct Modifiers {
 struct KeyboardState {
     Keyboard board{};
     Modifiers held{};
-    // A key just queued as a Ctrl- or Alt- combination: the host may still send its text.
+    // A key just queued as a Ctrl- or Alt- combination: the host may still send its text,
+    // which comes before the key's release. Only that text is dropped.
     bool drop_next_text = false;
+    HostKey drop_text_key = HostKey::NONE;
     // A character key pressed with only the right Alt key: AltGr on many layouts, which types
     // a character. Queued as the Alt- pair unless the host reports text for it.
     bool altgr_pending = false;
@@ -314,9 +316,13 @@ void host_key_event(HostKey key, bool down) {
         update_modifier(key, down);
         return;
     }
-    if (!down) return;
+    if (!down) {
+        if (key == state.drop_text_key) state.drop_next_text = false;
+        return;
+    }
     settle_altgr();
     state.drop_next_text = false;
+    state.drop_text_key = key;
     uint8_t scan = own_scan(key);
     if (k.hook_installed) {
         if (scan) k.last_scan_code = scan;

@@ -157,6 +157,8 @@ enum class HostKey : uint8_t {
 // when they produce one without typed text (named keys, Ctrl- and Alt- combinations).
 void host_key_event(HostKey key, bool down);
 // A character was typed (code page 437), queued with the scan code of the key that makes it.
+// Text reported between a Ctrl- or Alt- key's press and its release belongs to that key and
+// is dropped.
 void host_text_input(uint8_t ch);
 // The window lost the keyboard: every held modifier counts as released (the keys typed so far
 // stay queued).

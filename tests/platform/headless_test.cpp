@@ -174,6 +174,29 @@ TEST_F(Headless, OutputsWaitUntilEarlierInputIsTaken) {
     EXPECT_NE(read(dir_ / "d.json").find("\"time\":1000}"), std::string::npos);
 }
 
+struct Combination {
+    const char* key;
+    const char* code;  // what the probe receives for it
+};
+
+TEST_F(Headless, TextAfterACtrlOrAltKeyIsKept) {
+    // Alt-X leaves the probe, so Alt-Z stands for the Alt- letters.
+    const Combination cases[] = {
+        {"Ctrl-x", "24"}, {"Alt-z", "1044"}, {"Ctrl-Alt-q", "1016"}, {"Alt-F4", "1107"}};
+    for (const Combination& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::string key = std::string("key ") + c.key + "\n";
+        std::string script = write_script("s.txt", key + "type ab\n" + key +
+                                                       "type \xC3\xA9"
+                                                       "b\nstate s.json\n");
+        Outcome r = run(PROBE_PATH, "--script " + script);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string json = read(dir_ / "s.json");
+        std::string keys = std::string("\"keys\":[") + c.code + ",97,98," + c.code + ",130,98]";
+        EXPECT_NE(json.find(keys), std::string::npos) << json;
+    }
+}
+
 struct ReleaseCase {
     const char* script;
     const char* state;  // what the probe received, from "clicks" on

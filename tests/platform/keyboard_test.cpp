@@ -129,6 +129,12 @@ class Keyboard : public testing::Test {
         pc::host_key_event(key, true);
         pc::host_key_event(key, false);
     }
+    // A key that types: a window reports the text between the key's press and its release.
+    static void press_typing(HostKey key, uint8_t ch) {
+        pc::host_key_event(key, true);
+        pc::host_text_input(ch);
+        pc::host_key_event(key, false);
+    }
     static std::vector<pc::BiosKey> drain() {
         std::vector<pc::BiosKey> out;
         pc::BiosKey k;
@@ -140,8 +146,7 @@ class Keyboard : public testing::Test {
 
 TEST_F(Keyboard, CtrlMArrivesAsEnterWithCtrlRecorded) {
     pc::host_key_event(HostKey::LEFT_CTRL, true);
-    press(HostKey::M);
-    pc::host_text_input('m');  // a host that still reports the letter
+    press_typing(HostKey::M, 'm');  // a host that still reports the letter
     pc::host_key_event(HostKey::LEFT_CTRL, false);
     auto keys = drain();
     ASSERT_EQ(keys.size(), 1u);
@@ -183,12 +188,53 @@ TEST_F(Keyboard, RightAltTypesTheLayoutsCharacterOrGivesTheAltKey) {
     EXPECT_TRUE(keys[3].shift & pc::SHIFT_ALT) << "with the flags of its moment";
     // The left Alt key never types: its text is dropped.
     pc::host_key_event(HostKey::LEFT_ALT, true);
-    press(HostKey::Q);
-    pc::host_text_input('q');
+    press_typing(HostKey::Q, 'q');
     pc::host_key_event(HostKey::LEFT_ALT, false);
     keys = drain();
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(key_code(keys[0]), 1016);
+}
+
+struct CombinationCase {
+    HostKey modifier;
+    HostKey key;
+    bool hook;
+    int code;  // what the combination queues, -1 for nothing (swallowed by the hook)
+};
+
+TEST_F(Keyboard, OnlyTheCombinationsOwnTextIsDropped) {
+    // A character with no key (typed text alone) after a Ctrl- or Alt- key must arrive, and
+    // so must a typed letter; the text the combination's own press reported must not.
+    const CombinationCase cases[] = {
+        {HostKey::LEFT_CTRL, HostKey::X, false, 24},
+        {HostKey::LEFT_ALT, HostKey::X, false, 1045},
+        {HostKey::RIGHT_CTRL, HostKey::M, false, 13},
+        {HostKey::LEFT_CTRL, HostKey::C, true, -1},
+    };
+    for (const CombinationCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        pc::keyboard_reset();
+        pc::keyboard_hook(c.hook);
+        pc::host_key_event(c.modifier, true);
+        press_typing(c.key, 'x');
+        pc::host_key_event(c.modifier, false);
+        pc::host_text_input(130);  // an accented letter with no key of its own
+        press_typing(HostKey::A, 'a');
+        pc::host_key_event(c.modifier, true);
+        press(c.key);  // a host that reports no text for the combination at all
+        pc::host_key_event(c.modifier, false);
+        pc::host_text_input(130);
+        std::vector<int> got;
+        for (const pc::BiosKey& k : drain())
+            got.push_back(key_code(k));
+        std::vector<int> want;
+        for (int i = 0; i < 2; ++i) {
+            if (c.code >= 0) want.push_back(c.code);
+            want.push_back(130);
+            if (i == 0) want.push_back('a');
+        }
+        EXPECT_EQ(got, want);
+    }
 }
 
 TEST_F(Keyboard, RightModifiersSetOnlyTheCommonFlag) {
@@ -282,8 +328,7 @@ TEST_F(Keyboard, HookSwallowsCtrlCBreakSAndPOnlyWhileInstalled) {
 
         pc::keyboard_hook(true);
         pc::host_key_event(HostKey::LEFT_CTRL, true);
-        press(c.key);
-        pc::host_text_input(static_cast<uint8_t>('c'));  // text the host may add is dropped too
+        press_typing(c.key, 'c');  // text the host may add is dropped too
         EXPECT_TRUE(drain().empty());
         EXPECT_EQ(pc::keyboard().last_scan_code, c.scan);
         EXPECT_EQ(pc::keyboard().ctrl_latch, 4);
