@@ -6,6 +6,7 @@
 #include "dos/dos.h"
 #include "filemgr/directory_model.h"
 #include "filemgr/paths.h"
+#include "files/json_writer.h"
 #include "gfx/palette.h"
 
 Settings settings;
@@ -134,99 +135,49 @@ void read_command_line(int argc, const char* const* argv) {
 
 namespace {
 
-void key(std::string& json, const char* name) {
-    if (json.back() != '{' && json.back() != '[') json += ',';
-    append_json_string(json, name);
-    json += ':';
-}
-
-void number(std::string& json, const char* name, long value) {
-    key(json, name);
-    json += std::to_string(value);
-}
-
-void boolean(std::string& json, const char* name, bool value) {
-    key(json, name);
-    json += value ? "true" : "false";
-}
-
-void text(std::string& json, const char* name, const char* value) {
-    key(json, name);
-    append_json_string(json, value);
-}
-
-template <typename T>
-void numbers(std::string& json, const char* name, const T* values, int count) {
-    key(json, name);
-    json += '[';
-    for (int i = 0; i < count; ++i) {
-        if (i > 0) json += ',';
-        json += std::to_string(static_cast<long>(values[i]));
-    }
-    json += ']';
-}
-
 void window(std::string& json, const char* name, const WindowPlace& w) {
     const int values[] = {w.left, w.top, w.width, w.height, w.title_colour, w.interior_colour};
-    numbers(json, name, values, 6);
+    json_numbers(json, name, values, 6);
 }
 
 }  // namespace
-
-void append_json_string(std::string& json, const char* value) {
-    json += '"';
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(value); *p != 0; ++p) {
-        unsigned char c = *p;
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += static_cast<char>(c);
-        } else if (c < 0x20 || c >= 0x80) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            json += escape;
-        } else {
-            json += static_cast<char>(c);
-        }
-    }
-    json += '"';
-}
 
 void append_settings_json(std::string& json) {
     if (!json.empty() && json.back() != '{' && json.back() != ',') json += ',';
     const Settings& s = settings;
     append_json_string(json, "settings");
     json += ":{";
-    number(json, "self_reloading", s.self_reloading);
-    number(json, "graphics_mode", s.graphics_mode);
-    number(json, "animated_icons", s.animated_icons);
-    number(json, "sound_on", s.sound_on);
-    number(json, "prompt_copy", s.prompt_copy);
-    number(json, "prompt_delete", s.prompt_delete);
-    number(json, "anim_delay", s.anim_delay);
-    number(json, "font_choice", colour_scheme.font_choice);
-    number(json, "bar_design", s.bar_design);
-    text(json, "archiver", s.archiver);
-    text(json, "unarchiver", s.unarchiver);
-    text(json, "disk_copier", s.disk_copier);
-    text(json, "disk_options", s.disk_options);
-    text(json, "custom_extension", s.custom_extension);
-    numbers(json, "colours", colour_scheme.items, COLOUR_ITEM_COUNT);
+    json_number(json, "self_reloading", s.self_reloading);
+    json_number(json, "graphics_mode", s.graphics_mode);
+    json_number(json, "animated_icons", s.animated_icons);
+    json_number(json, "sound_on", s.sound_on);
+    json_number(json, "prompt_copy", s.prompt_copy);
+    json_number(json, "prompt_delete", s.prompt_delete);
+    json_number(json, "anim_delay", s.anim_delay);
+    json_number(json, "font_choice", colour_scheme.font_choice);
+    json_number(json, "bar_design", s.bar_design);
+    json_text(json, "archiver", s.archiver);
+    json_text(json, "unarchiver", s.unarchiver);
+    json_text(json, "disk_copier", s.disk_copier);
+    json_text(json, "disk_options", s.disk_options);
+    json_text(json, "custom_extension", s.custom_extension);
+    json_numbers(json, "colours", colour_scheme.items, COLOUR_ITEM_COUNT);
     const pc::Rgb6& rgb = colour_scheme.desktop_rgb;
     const int desktop[] = {rgb.r, rgb.g, rgb.b};
-    numbers(json, "desktop_rgb", desktop, 3);
-    number(json, "list_title_colour", s.list_title_colour);
-    number(json, "clock_colour", s.clock_colour);
-    numbers(json, "kept_colours", s.kept_colours, 2);
-    number(json, "dos_title_colour", s.dos_title_colour);
+    json_numbers(json, "desktop_rgb", desktop, 3);
+    json_number(json, "list_title_colour", s.list_title_colour);
+    json_number(json, "clock_colour", s.clock_colour);
+    json_numbers(json, "kept_colours", s.kept_colours, 2);
+    json_number(json, "dos_title_colour", s.dos_title_colour);
     const ScanFilters& f = directory_model.filters;
     const int mask[] = {f.exe, f.com, f.bat, f.zip, f.any, f.dir};
-    numbers(json, "mask", mask, 6);
+    json_numbers(json, "mask", mask, 6);
     const PanelIndicators& p = directory_model.indicators;
     const int lamps[] = {p.text_view, p.sort_by_name, p.long_lines, p.show_icons, p.show_files};
-    numbers(json, "indicators", lamps, 5);
+    json_numbers(json, "indicators", lamps, 5);
     window(json, "tree_window", s.tree_window);
     window(json, "icon_window", s.icon_window);
-    key(json, "type_descriptions");
+    json_member(json, "type_descriptions");
     json += '[';
     for (int i = 1; i < TYPE_DESCRIPTION_COUNT; ++i) {
         if (s.type_descriptions[i][0] == '\0') continue;
@@ -238,37 +189,37 @@ void append_settings_json(std::string& json) {
     const ShellState& st = shell_state;
     append_json_string(json, "state");
     json += ":{";
-    boolean(json, "reload_mode", st.reload_mode);
-    text(json, "program_directory", st.program_directory);
-    text(json, "start_directory", st.start_directory);
+    json_boolean(json, "reload_mode", st.reload_mode);
+    json_text(json, "program_directory", st.program_directory);
+    json_text(json, "start_directory", st.start_directory);
     const char drive[2] = {st.start_drive, '\0'};
-    text(json, "start_drive", drive);
-    text(json, "current_path", st.current_path);
-    text(json, "selected_name", st.selected_name);
-    boolean(json, "typed_argument", st.typed_argument);
-    text(json, "command_line", st.command_line);
-    number(json, "event_source", st.event_source);
-    number(json, "menu_icon_index", st.menu_icon_index);
-    number(json, "pointer_tool", st.pointer_tool);
-    boolean(json, "drag_active", st.drag_active);
-    number(json, "drag_source", st.drag_source);
+    json_text(json, "start_drive", drive);
+    json_text(json, "current_path", st.current_path);
+    json_text(json, "selected_name", st.selected_name);
+    json_boolean(json, "typed_argument", st.typed_argument);
+    json_text(json, "command_line", st.command_line);
+    json_number(json, "event_source", st.event_source);
+    json_number(json, "menu_icon_index", st.menu_icon_index);
+    json_number(json, "pointer_tool", st.pointer_tool);
+    json_boolean(json, "drag_active", st.drag_active);
+    json_number(json, "drag_source", st.drag_source);
     int drops = st.drop_count < 0                ? 0
                 : st.drop_count > DROP_LIST_SIZE ? DROP_LIST_SIZE
                                                  : st.drop_count;
-    numbers(json, "drop_list", st.drop_list, drops);
-    boolean(json, "tree_kept", st.tree_kept);
-    boolean(json, "reopen_icon_dialog", st.reopen_icon_dialog);
-    boolean(json, "ini_loaded", st.ini_loaded);
-    boolean(json, "library_loaded", st.library_loaded);
+    json_numbers(json, "drop_list", st.drop_list, drops);
+    json_boolean(json, "tree_kept", st.tree_kept);
+    json_boolean(json, "reopen_icon_dialog", st.reopen_icon_dialog);
+    json_boolean(json, "ini_loaded", st.ini_loaded);
+    json_boolean(json, "library_loaded", st.library_loaded);
     json += "},";
 
     append_json_string(json, "files");
     json += ":{";
-    text(json, "ini", program_files.ini);
-    text(json, "applications", program_files.applications);
-    text(json, "library", program_files.library);
-    text(json, "help", program_files.help);
-    text(json, "list", program_files.list);
-    text(json, "batch", program_files.batch);
+    json_text(json, "ini", program_files.ini);
+    json_text(json, "applications", program_files.applications);
+    json_text(json, "library", program_files.library);
+    json_text(json, "help", program_files.help);
+    json_text(json, "list", program_files.list);
+    json_text(json, "batch", program_files.batch);
     json += '}';
 }

@@ -142,7 +142,3 @@ void read_command_line(int argc, const char* const* argv);
 // The settings, the run-time state and the file paths as members of a JSON object
 // ("settings": {...}, "state": {...}, "files": {...}), for the headless runner's state dump.
 void append_settings_json(std::string& json);
-
-// text as a JSON string, quoted and escaped; control bytes and bytes above 127 (code page 437)
-// are written as \u00XX with the byte's value.
-void append_json_string(std::string& json, const char* text);

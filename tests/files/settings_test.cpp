@@ -1,6 +1,7 @@
 // Where the shell finds its files: the program directory from argument 0, the start
 // directory, the paths of its files and the command line.
 #include "files/settings.h"
+#include "files/json_writer.h"
 
 #include <gtest/gtest.h>
 

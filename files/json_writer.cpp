@@ -1,0 +1,42 @@
+#include "files/json_writer.h"
+
+#include <cstdio>
+
+void append_json_string(std::string& json, const char* value) {
+    json += '"';
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(value); *p != 0; ++p) {
+        unsigned char c = *p;
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += static_cast<char>(c);
+        } else if (c < 0x20 || c >= 0x80) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            json += escape;
+        } else {
+            json += static_cast<char>(c);
+        }
+    }
+    json += '"';
+}
+
+void json_member(std::string& json, const char* name) {
+    if (!json.empty() && json.back() != '{' && json.back() != '[') json += ',';
+    append_json_string(json, name);
+    json += ':';
+}
+
+void json_number(std::string& json, const char* name, long long value) {
+    json_member(json, name);
+    json += std::to_string(value);
+}
+
+void json_boolean(std::string& json, const char* name, bool value) {
+    json_member(json, name);
+    json += value ? "true" : "false";
+}
+
+void json_text(std::string& json, const char* name, const char* value) {
+    json_member(json, name);
+    append_json_string(json, value);
+}
