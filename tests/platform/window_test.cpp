@@ -160,8 +160,35 @@ class Window : public testing::Test {
     pid_t xvfb_ = -1, ov_ = -1;
 };
 
-TEST_F(Window, OvOpensItsWindowTakesKeysAndLeavesOnAltX) {
-    ov_ = spawn({OV_PATH, "--scale", "1"},
+// ov in the window shows what the headless runner shows after the same keys: the desktop of
+// a drive of its own, with the program directory C:\OV holding ov, OV.INI and OV.DAT.
+TEST_F(Window, OvOpensItsWindowShowsItsDesktopTakesKeysAndLeavesOnAltX) {
+    fs::path drive = dir_ / "drive", program = drive / "OV";
+    fs::create_directories(program);
+    fs::path built = fs::path(OV_PATH).parent_path();
+    for (const char* name : {"ov", "OV.INI", "OV.DAT"})
+        fs::copy_file(built / name, program / name);
+    std::FILE* f = std::fopen((drive / "readme.txt").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("hello\n", f);
+    std::fclose(f);
+    const std::string ov = (program / "ov").string();
+    const std::string map = "--drive=C:=" + drive.string();
+
+    f = std::fopen((dir_ / "s.txt").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("key Tab\nkey Tab\nshot expected.png\n", f);
+    std::fclose(f);
+    ASSERT_EQ(std::system((ov + " " + map + " --script " + (dir_ / "s.txt").string()).c_str()), 0);
+    std::vector<uint32_t> expected;
+    int ew = 0, eh = 0;
+    ASSERT_TRUE(read_png(dir_ / "expected.png", expected, ew, eh));
+    ASSERT_EQ(ew, 640);
+    ASSERT_EQ(eh, 480);
+
+    // The host pointer stays outside the window, so the pointer shows where the shell put it.
+    x("xdotool mousemove 1599 1199");
+    ov_ = spawn({ov, "--scale", "1", map},
                 {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
     std::string id = find_window();
     ASSERT_FALSE(id.empty()) << "no window titled Orvane";
@@ -169,12 +196,21 @@ TEST_F(Window, OvOpensItsWindowTakesKeysAndLeavesOnAltX) {
     EXPECT_EQ(g.width, 640);
     EXPECT_EQ(g.height, 480);
     x("xdotool key Tab Tab");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(wait_status(ov_, 0), -1) << "ov left on keys other than Alt-X";
-    // Everything that is not the white root window is ov's window, filled with its screen.
     std::vector<uint32_t> px;
     int w = 0, h = 0;
-    ASSERT_TRUE(screenshot(px, w, h));
+    int differing = -1;
+    for (int attempt = 0; attempt < 20 && differing != 0; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        g = geometry(id);
+        if (!screenshot(px, w, h) || g.x < 0 || g.y < 0 || g.x + 640 > w || g.y + 480 > h) continue;
+        differing = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x0 = 0; x0 < 640; ++x0)
+                differing += px[(g.y + y) * w + g.x + x0] != expected[y * 640 + x0];
+    }
+    EXPECT_EQ(differing, 0) << "pixels of the window that differ from the headless screen";
+    EXPECT_EQ(wait_status(ov_, 0), -1) << "ov left on keys other than Alt-X";
+    // Nothing of ov's screen lies outside its window on the white root window.
     Box shown = box_of(px, w, h, Geometry{0, 0, w, h}, [](uint32_t p) { return p != 0xFFFFFF; });
     EXPECT_EQ(shown.left, g.x);
     EXPECT_EQ(shown.top, g.y);
