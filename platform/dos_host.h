@@ -40,7 +40,7 @@ constexpr int DOS_PATH_MAX = 64;  // a current directory longer than this cannot
 // "X: DIR" ("X: -" unmaps the letter), blank lines and lines starting with "#"; a relative DIR
 // is taken from the file's directory, "~/" from the home directory. A missing file loads
 // nothing and gives 0; otherwise the result is 0, the number of the first line that could not
-// be used (the others are still applied), or -1 when the file cannot be read.
+// be used (the others are still applied), or -1 when the file cannot be read (errno says why).
 int drive_map_load_file(const std::string& path);
 bool drive_map_set(int drive /* 0 = A */, const std::string& host_dir);  // relative: from cwd
 void drive_map_clear();

@@ -97,8 +97,12 @@ bool apply_map_line(const std::string& line, const std::string& file_dir) {
 int drive_map_load_file(const std::string& path) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : -1;
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return -1;
+    }
     std::ifstream file(path);
-    if (!file || S_ISDIR(st.st_mode)) return -1;
+    if (!file) return -1;
     std::string file_dir =
         path.find('/') == std::string::npos
             ? working_directory()

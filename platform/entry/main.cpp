@@ -2,7 +2,9 @@
 // program with the rest of the command line.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -29,6 +31,10 @@ bool set_up_drives(const pc::PlatformOptions& options, const char* argv0) {
     std::error_code ec;
     if (std::filesystem::exists(map, ec)) {
         int bad = pc::drive_map_load_file(map.string());
+        if (bad < 0) {
+            std::fprintf(stderr, "%s: cannot read: %s\n", map.c_str(), std::strerror(errno));
+            return false;
+        }
         if (bad != 0) {
             std::fprintf(stderr, "%s:%d: not a drive mapping (X: DIR)\n", map.c_str(), bad);
             return false;

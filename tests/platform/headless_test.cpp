@@ -325,6 +325,27 @@ TEST_F(Headless, MissingScriptAndBadOptionsGiveStatusTwo) {
     }
 }
 
+TEST_F(Headless, DriveMapBesideTheProgramThatCannotBeUsedStopsTheStart) {
+    // The map is read from the directory of the executable, so the probe runs from a copy.
+    fs::create_directories(dir_ / "bin");
+    fs::copy_file(PROBE_PATH, dir_ / "bin/probe");
+    const std::string map = (dir_ / "bin/drives.map").string();
+    fs::create_directory(map);
+    Outcome r = run((dir_ / "bin/probe").string(), "--headless");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, map + ": cannot read: Is a directory\n");
+
+    fs::remove(map);
+    std::ofstream(map) << "# fine\nD: " << dir_.string() << "\nnonsense\n";
+    r = run((dir_ / "bin/probe").string(), "--headless");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, map + ":3: not a drive mapping (X: DIR)\n");
+
+    std::ofstream(map) << "D: " << dir_.string() << "\n";
+    r = run((dir_ / "bin/probe").string(), "--headless");
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST_F(Headless, HelpListsThePlatformOptions) {
     std::string out = (dir_ / "help.txt").string();
     int raw = std::system((std::string(OV_PATH) + " --help > " + out).c_str());
