@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/machine.h"
@@ -100,6 +101,40 @@ TEST_F(Mouse, ButtonsAsBits) {
     EXPECT_EQ(pc::mouse_state(x, y), 1);
     pc::host_mouse_button(0, false);
     EXPECT_EQ(pc::mouse_state(x, y), 0);
+}
+
+// Records which kind of poll each query made; a release poll lets the left button up.
+class PollLog : public pc::FrontEnd {
+  public:
+    void poll_input() override { log += 'L'; }
+    void poll_release() override {
+        log += 'R';
+        pc::host_mouse_button(0, false);
+    }
+    uint64_t now_ms() override { return 0; }
+    void sleep_ms(uint32_t) override {}
+    void beep(int, int) override {}
+    std::string log;
+};
+
+TEST_F(Mouse, ReleaseQueryPollsAsAReleaseWaitAndCountsAsARead) {
+    PollLog front;
+    pc::set_front_end(&front);
+    pc::host_mouse_position(30, 40);
+    pc::host_mouse_button(0, true);
+    int x = 0, y = 0;
+    const uint64_t reads = pc::mouse_state_reads();
+    EXPECT_EQ(pc::mouse_state(x, y), 1);
+    EXPECT_EQ(pc::mouse_release_state(x, y), 0) << "what the poll delivered is seen at once";
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+    pc::set_front_end(nullptr);
+    EXPECT_EQ(front.log, "LR");
+    EXPECT_EQ(pc::mouse_state_reads(), reads + 2);
+    pc::mouse().present = false;
+    x = -1;
+    EXPECT_EQ(pc::mouse_release_state(x, y), 0);
+    EXPECT_EQ(x, -1);
 }
 
 TEST_F(Mouse, WithoutAMouseNothingAnswers) {
