@@ -13,6 +13,7 @@ namespace {
 constexpr uint64_t FRAME_INTERVAL_MS = 16;  // about 60 frames a second at most
 constexpr int BUSY_POLLS = 3;               // empty polls allowed before a poll waits for events
 constexpr int IDLE_WAIT_MS = 20;
+constexpr uint64_t BUTTON_HOLD_MS = 250;  // a program that never reads the mouse is not held up
 
 HostKey key_from_symbol(SDL_Keycode sym) {
     if (sym >= SDLK_a && sym <= SDLK_z)
@@ -282,12 +283,30 @@ void SdlFrontEnd::handle_event(const SDL_Event& e) {
     }
 }
 
+bool SdlFrontEnd::button_event_held() {
+    if (!button_unread_) return false;
+    if (mouse_state_reads() != button_reads_ ||
+        SDL_GetTicks64() - button_ticks_ >= BUTTON_HOLD_MS) {
+        button_unread_ = false;
+    }
+    return button_unread_;
+}
+
 bool SdlFrontEnd::handle_pending_events() {
     bool any = false;
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        bool button = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+        if (button && button_event_held()) break;
+        SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         handle_event(e);
         any = true;
+        if (button) {
+            button_unread_ = true;
+            button_reads_ = mouse_state_reads();
+            button_ticks_ = SDL_GetTicks64();
+        }
     }
     return any;
 }
@@ -327,10 +346,10 @@ void SdlFrontEnd::poll_input() {
     // A program that keeps asking with nothing happening waits here for the next event, so
     // an idle loop does not keep a core busy.
     if (++empty_polls_ <= BUSY_POLLS) return;
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, IDLE_WAIT_MS)) {
-        handle_event(e);
-        handle_pending_events();
+    // A held button event stays at the head of the queue; wait without taking it.
+    if (button_event_held()) {
+        SDL_Delay(1);
+    } else if (SDL_WaitEventTimeout(nullptr, IDLE_WAIT_MS) && handle_pending_events()) {
         empty_polls_ = 0;
     }
     present_if_due();
@@ -344,9 +363,9 @@ void SdlFrontEnd::sleep_ms(uint32_t ms) {
         uint64_t now = SDL_GetTicks64();
         if (now >= deadline) break;
         uint64_t wait = std::min<uint64_t>(deadline - now, FRAME_INTERVAL_MS);
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>(wait))) {
-            handle_event(e);
+        if (button_event_held()) {
+            SDL_Delay(static_cast<Uint32>(wait));
+        } else if (SDL_WaitEventTimeout(nullptr, static_cast<int>(wait))) {
             handle_pending_events();
         }
         present_if_due();

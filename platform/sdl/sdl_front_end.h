@@ -37,7 +37,11 @@ class SdlFrontEnd : public FrontEnd {
     void present_now();
 
   private:
-    bool handle_pending_events();  // true when at least one event came
+    // Handles the queued events. A button event waits in the queue while the program has not
+    // yet read the mouse since the previous one (for at most BUTTON_HOLD_MS), so a quick tap
+    // is read down before it is read up. True when at least one event was handled.
+    bool handle_pending_events();
+    bool button_event_held();
     void handle_event(const SDL_Event& e);
     void present_if_due();
     void toggle_fullscreen();
@@ -51,6 +55,9 @@ class SdlFrontEnd : public FrontEnd {
     uint64_t start_ticks_ = 0;
     uint64_t last_present_ = 0;
     int empty_polls_ = 0;
+    bool button_unread_ = false;  // a button event was handled and not yet read
+    uint64_t button_reads_ = 0;   // mouse reads when it was handled
+    uint64_t button_ticks_ = 0;
     bool force_present_ = true;
     FrameWatch watch_;
     std::vector<uint32_t> frame_;
