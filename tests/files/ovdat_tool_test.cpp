@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/png_read.h"
 #include "tools/build/ovdat_format.h"
 
 namespace fs = std::filesystem;
@@ -217,18 +218,13 @@ TEST_F(OvdatToolTest, ExportDrawsEverySlotOnTheSheet) {
     ToolRun r = run("export '" + library + "' '" + sheet + "'");
     ASSERT_EQ(r.status, 0) << r.output;
 
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, sheet.c_str()));
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(read_png(sheet, pixels, width, height));
     auto count = [&](uint32_t colour) {
         int n = 0;
-        for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-            n += (static_cast<uint32_t>(rgb[i]) << 16 | rgb[i + 1] << 8 | rgb[i + 2]) == colour;
-        }
+        for (uint32_t p : pixels)
+            n += p == colour;
         return n;
     };
     // Each frame is shown twice (on the desktop green and on the grey band) at twice its size.

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/png.h"
+#include "tests/support/png_read.h"
 
 namespace {
 
@@ -34,22 +34,6 @@ TEST(Clock, LocalTimeIsACalendarDate) {
     EXPECT_LE(d.weekday, 6);
     EXPECT_LT(d.hour, 24);
     EXPECT_LT(d.hundredths, 100);
-}
-
-// Reads an 8-bit RGB PNG back into 0x00RRGGBB pixels.
-bool read_png(const std::string& path, std::vector<uint32_t>& out, int& w, int& h) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> buf(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr)) return false;
-    w = static_cast<int>(image.width);
-    h = static_cast<int>(image.height);
-    out.resize(static_cast<size_t>(w) * h);
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = buf[i * 3] << 16 | buf[i * 3 + 1] << 8 | buf[i * 3 + 2];
-    return true;
 }
 
 TEST(Png, WritesPixelsThatReadBack) {

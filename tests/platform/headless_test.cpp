@@ -1,6 +1,5 @@
 // The headless runner driven through real programs: the probe (which echoes its input) and ov.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -9,6 +8,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/png_read.h"
 
 namespace fs = std::filesystem;
 
@@ -48,21 +49,6 @@ class Headless : public testing::Test {
     }
     fs::path dir_;
 };
-
-bool read_png(const fs::path& path, std::vector<uint32_t>& out, int& w, int& h) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> buf(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr)) return false;
-    w = static_cast<int>(image.width);
-    h = static_cast<int>(image.height);
-    out.resize(static_cast<size_t>(w) * h);
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = buf[i * 3] << 16 | buf[i * 3 + 1] << 8 | buf[i * 3 + 2];
-    return true;
-}
 
 TEST_F(Headless, KeysClicksWaitShotAndStateReachTheProgram) {
     std::string script = write_script("s.txt",

@@ -2,7 +2,6 @@
 // pointer moves from xdotool, and a screenshot of the screen.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/png_read.h"
 
 namespace fs = std::filesystem;
 
@@ -47,21 +48,6 @@ std::string output_of(const std::string& cmd) {
         out += buf;
     pclose(p);
     return out;
-}
-
-bool read_png(const fs::path& path, std::vector<uint32_t>& out, int& w, int& h) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> buf(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr)) return false;
-    w = static_cast<int>(image.width);
-    h = static_cast<int>(image.height);
-    out.resize(static_cast<size_t>(w) * h);
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = buf[i * 3] << 16 | buf[i * 3 + 1] << 8 | buf[i * 3 + 2];
-    return true;
 }
 
 // Waits up to a few seconds for a child to end; -1 when it has not.

@@ -1,6 +1,6 @@
 #include "shell_support.h"
+#include "tests/support/png_read.h"
 
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,18 +79,13 @@ int ShellDirectory::run_as(const std::string& start, const std::string& command,
 }
 
 bool ShellDirectory::shot(const std::string& name, Shot& out) const {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    const std::string path = (root_ / name).string();
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> buffer(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) return false;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
-    for (size_t i = 0; i < out.pixels.size(); ++i)
-        out.pixels[i] = Rgb{buffer[3 * i], buffer[3 * i + 1], buffer[3 * i + 2]};
+    std::vector<uint32_t> pixels;
+    if (!read_png((root_ / name).string(), pixels, out.width, out.height)) return false;
+    out.pixels.resize(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        out.pixels[i] = Rgb{static_cast<uint8_t>(pixels[i] >> 16),
+                            static_cast<uint8_t>(pixels[i] >> 8), static_cast<uint8_t>(pixels[i])};
+    }
     return true;
 }
 
