@@ -34,8 +34,8 @@ struct VideoAdapter {
 
 VideoAdapter& video();
 
-int video_mode();                     // INT 10h AH=0Fh
-void video_set_mode(int mode);        // INT 10h AH=00h: clears the screen, resets the palette
+int video_mode();                         // INT 10h AH=0Fh
+void video_set_mode(int mode);            // INT 10h AH=00h: clears the screen, resets the palette
 uint8_t video_palette_register(int reg);  // AX=1007h
 void video_set_palette_register(int reg, uint8_t value);  // AX=1000h
 Rgb6 video_dac(int reg);                                  // AX=1015h
@@ -50,7 +50,9 @@ uint8_t standard_palette_register(int reg);
 Rgb6 standard_dac(int reg);
 
 // 6-bit component to 8-bit: v * 255 / 63.
-inline uint8_t dac_to_8bit(uint8_t v) { return static_cast<uint8_t>(v * 255 / 63); }
+inline uint8_t dac_to_8bit(uint8_t v) {
+    return static_cast<uint8_t>(v * 255 / 63);
+}
 
 // The current mode as a true-colour frame, 0x00RRGGBB per pixel, without the pointer.
 // Graphics: 640 x 480; text: 640 x 400 (8 x 16 cells). Returns the height written.

@@ -150,7 +150,8 @@ TEST_F(OvdatFormatTest, MaskedAndPlainColourNineRules) {
     library.add_frame(1, test_library::masked_record(pixels, transparent));
     // A plain picture of colour 9 beside colour 12 shows the background wherever it has 9.
     std::vector<uint8_t> plain = test_library::record_header(2, 4, 5);
-    for (uint8_t b : {0x9C, 0xC9, 0x99, 0x99}) plain.push_back(b);
+    for (uint8_t b : {0x9C, 0xC9, 0x99, 0x99})
+        plain.push_back(b);
     library.add_frame(2, plain);
     // A run-length picture whose first byte is 0 draws nothing.
     library.add_frame(3, test_library::rle_record({0, 0x81, 0xCC, 0}));
