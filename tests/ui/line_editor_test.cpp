@@ -35,14 +35,6 @@ class LineEditor : public UiTest {
     }
 };
 
-std::vector<Event> typed(const std::string& s, std::vector<Event> then = {}) {
-    std::vector<Event> v;
-    for (char c : s)
-        v.push_back(text(static_cast<uint8_t>(c)));
-    v.insert(v.end(), then.begin(), then.end());
-    return v;
-}
-
 struct EditCase {
     const char* name;
     const char* initial;

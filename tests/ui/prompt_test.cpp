@@ -28,14 +28,6 @@ class Prompt : public UiTest {
     std::vector<uint8_t> desktop;
 };
 
-std::vector<Event> typed(const std::string& s, std::vector<Event> then = {}) {
-    std::vector<Event> v;
-    for (char c : s)
-        v.push_back(text(static_cast<uint8_t>(c)));
-    v.insert(v.end(), then.begin(), then.end());
-    return v;
-}
-
 struct PromptCase {
     const char* name;
     const char* initial;

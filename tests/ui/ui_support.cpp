@@ -43,6 +43,14 @@ Event text(uint8_t ch) {
     e.ch = ch;
     return e;
 }
+
+std::vector<Event> typed(const std::string& s, std::vector<Event> then) {
+    std::vector<Event> v;
+    for (char c : s)
+        v.push_back(text(static_cast<uint8_t>(c)));
+    v.insert(v.end(), then.begin(), then.end());
+    return v;
+}
 Event move(int x, int y) {
     Event e{Event::MOVE};
     e.x = x;

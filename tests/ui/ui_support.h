@@ -28,6 +28,8 @@ Event key(pc::HostKey k);
 Event alt(pc::HostKey k);
 Event ctrl(pc::HostKey k);
 Event text(uint8_t ch);
+// Each character of s as typed text, then the events of then.
+std::vector<Event> typed(const std::string& s, std::vector<Event> then = {});
 Event move(int x, int y);
 Event down(int button = 0);
 Event up(int button = 0);
