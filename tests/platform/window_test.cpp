@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,17 +68,42 @@ class Window : public testing::Test {
         dir_ = fs::temp_directory_path() / ("ov_window_" + std::to_string(getpid()));
         fs::create_directories(dir_);
         // Xvfb picks a free display and writes its number to the pipe; white root window.
+        // Two servers starting together can both pick one number, and the loser exits after
+        // it has written it: tests start their servers one at a time, and a server counts only
+        // once it answers. Without -noreset the server resets when its last client leaves
+        // (the answering check's), and refuses connections meanwhile.
+        int lock = open("/tmp/orvane-window-test.lock", O_CREAT | O_RDWR, 0666);
+        if (lock >= 0) flock(lock, LOCK_EX);
+        for (int attempt = 0; attempt < 5 && display_.empty(); ++attempt)
+            start_xvfb();
+        if (lock >= 0) close(lock);
+        ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
+    }
+    void start_xvfb() {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1200x24",
-                       "-wr", "-nolisten", "tcp"},
+                       "-wr", "-noreset", "-nolisten", "tcp"},
                       {});
         close(fds[1]);
         char buf[32] = {};
         ssize_t n = read(fds[0], buf, sizeof buf - 1);
         close(fds[0]);
-        ASSERT_GT(n, 0) << "Xvfb did not start";
-        display_ = ":" + std::string(buf, buf + n - (buf[n - 1] == '\n'));
+        if (n > 0) {
+            std::string display = ":" + std::string(buf, buf + n - (buf[n - 1] == '\n'));
+            for (int i = 0; i < 100; ++i) {
+                if (waitpid(xvfb_, nullptr, WNOHANG) == xvfb_) break;
+                if (!output_of("DISPLAY=" + display + " xdotool getdisplaygeometry 2>/dev/null")
+                         .empty()) {
+                    display_ = display;
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        kill(xvfb_, SIGTERM);
+        waitpid(xvfb_, nullptr, 0);
+        xvfb_ = -1;
     }
     void TearDown() override {
         if (ov_ > 0 && wait_status(ov_, 0) < 0) {
