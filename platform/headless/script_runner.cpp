@@ -15,6 +15,7 @@
 #include "platform/frame.h"
 #include "platform/mouse.h"
 #include "platform/png.h"
+#include "platform/utf8.h"
 #include "platform/video.h"
 
 namespace pc {
@@ -84,19 +85,6 @@ bool decode_utf8(const std::string& s, std::vector<char32_t>& out) {
         out.push_back(c);
     }
     return true;
-}
-
-void put_utf8(std::string& s, char32_t c) {
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // A character typed as a key: the US-layout key that makes it, with Shift where needed.
@@ -318,7 +306,7 @@ std::string text_screen_utf8() {
         std::string line;
         for (int col = 0; col < TEXT_COLUMNS; ++col) {
             uint8_t ch = static_cast<uint8_t>(t.cells[row * TEXT_COLUMNS + col] & 0xFF);
-            put_utf8(line, ch == 0 ? U' ' : cp437_to_unicode(ch));
+            append_utf8(line, ch == 0 ? U' ' : cp437_to_unicode(ch));
         }
         size_t end = line.find_last_not_of(' ');
         line.erase(end == std::string::npos ? 0 : end + 1);

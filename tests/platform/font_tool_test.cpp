@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,19 +21,6 @@ struct FontSpec {
     std::map<int, std::vector<char32_t>> chars;
     int glyphs = 40;
 };
-
-void put_utf8(std::string& s, char32_t c) {
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 void put32(std::string& s, uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -54,10 +43,10 @@ std::string psf2(const FontSpec& f) {
         auto it = f.chars.find(g);
         if (it != f.chars.end())
             for (char32_t c : it->second)
-                put_utf8(s, c);
+                pc::append_utf8(s, c);
         s += '\xFE';  // a sequence, which must not be taken for a single character
-        put_utf8(s, 0x41);
-        put_utf8(s, 0x301);
+        pc::append_utf8(s, 0x41);
+        pc::append_utf8(s, 0x301);
         s += '\xFF';
     }
     return s;

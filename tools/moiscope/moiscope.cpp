@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/cp437_table.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -76,14 +77,9 @@ void put_char(unsigned char c) {
         std::putchar(c);
         return;
     }
-    char32_t u = pc::CP437_TO_UNICODE[c];
-    if (u < 0x800) {
-        std::putchar(0xC0 | (u >> 6));
-    } else {
-        std::putchar(0xE0 | (u >> 12));
-        std::putchar(0x80 | ((u >> 6) & 0x3F));
-    }
-    std::putchar(0x80 | (u & 0x3F));
+    std::string bytes;
+    pc::append_utf8(bytes, pc::CP437_TO_UNICODE[c]);
+    std::fputs(bytes.c_str(), stdout);
 }
 
 void put_text(const char* text) {
