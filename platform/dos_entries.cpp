@@ -95,6 +95,18 @@ int move_across_host(const std::string& from, const std::string& to) {
     return DOS_OK;
 }
 
+// An existing entry other than a drive's root, for the calls that change or remove one.
+int resolve_changeable(const char* path, std::string& host, struct stat& st) {
+    Target target;
+    int result = resolve(path, target);
+    if (result != DOS_OK) return result;
+    if (!target.exists) return DOS_FILE_NOT_FOUND;
+    if (target.is_root) return DOS_ACCESS_DENIED;
+    host = target.path();
+    if (stat(host.c_str(), &st) != 0) return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
+    return DOS_OK;
+}
+
 }  // namespace
 
 int dos_get_attributes(const char* path, uint8_t& attributes) {
@@ -114,14 +126,9 @@ int dos_get_attributes(const char* path, uint8_t& attributes) {
 // and the kind of file and stay as they are.
 int dos_set_attributes(const char* path, uint8_t attributes) {
     if (attributes & (ATTR_DIRECTORY | ATTR_VOLUME)) return DOS_ACCESS_DENIED;
-    Target target;
-    int result = resolve(path, target);
-    if (result != DOS_OK) return result;
-    if (!target.exists) return DOS_FILE_NOT_FOUND;
-    if (target.is_root) return DOS_ACCESS_DENIED;
-    std::string host = target.path();
+    std::string host;
     struct stat st;
-    if (stat(host.c_str(), &st) != 0) return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
+    if (int result = resolve_changeable(path, host, st)) return result;
     mode_t mode = st.st_mode & 07777;
     if (attributes & ATTR_READ_ONLY)
         mode &= ~(S_IWUSR | S_IWGRP | S_IWOTH);
@@ -133,14 +140,9 @@ int dos_set_attributes(const char* path, uint8_t attributes) {
 }
 
 int dos_delete(const char* path) {
-    Target target;
-    int result = resolve(path, target);
-    if (result != DOS_OK) return result;
-    if (!target.exists) return DOS_FILE_NOT_FOUND;
-    if (target.is_root) return DOS_ACCESS_DENIED;
-    std::string host = target.path();
+    std::string host;
     struct stat st;
-    if (stat(host.c_str(), &st) != 0) return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
+    if (int result = resolve_changeable(path, host, st)) return result;
     if (S_ISDIR(st.st_mode) || read_only(st)) return DOS_ACCESS_DENIED;
     if (unlink(host.c_str()) != 0) return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
     return DOS_OK;
