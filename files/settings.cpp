@@ -21,8 +21,8 @@ constexpr WindowPlace DEFAULT_ICON_WINDOW = {15, 7, 50, ICON_DIALOG_HEIGHT, 6, 7
 // "C:" and the current directory of the current drive, joined with one backslash.
 void current_drive_and_directory(char* out, int size) {
     char drive[3] = {static_cast<char>('A' + dos_current_disk()), ':', '\0'};
-    char directory[pc::DOS_PATH_MAX + 1] = "";
-    if (dos_get_current_directory(0, directory) != pc::DOS_OK) directory[0] = '\0';
+    char directory[DOS_PATH_MAX + 1] = "";
+    if (dos_get_current_directory(0, directory) != DOS_OK) directory[0] = '\0';
     copy_setting(out, size, drive);
     join_path(out, static_cast<size_t>(size), directory);
 }
@@ -88,9 +88,8 @@ void set_program_directory(const char* argument0) {
     const char drive[3] = {letter, ':', '\0'};
     copy_setting(out, SETTING_TEXT_SIZE, drive);
     if (parts.directory[0] == '\0') {
-        char directory[pc::DOS_PATH_MAX + 1] = "";
-        if (dos_get_current_directory(letter - 'A' + 1, directory) != pc::DOS_OK)
-            directory[0] = '\0';
+        char directory[DOS_PATH_MAX + 1] = "";
+        if (dos_get_current_directory(letter - 'A' + 1, directory) != DOS_OK) directory[0] = '\0';
         join_path(out, SETTING_TEXT_SIZE, directory);
     } else {
         concatenate(out, SETTING_TEXT_SIZE, out, parts.directory);
@@ -100,8 +99,8 @@ void set_program_directory(const char* argument0) {
 
 int find_program_directory(const char* argument0) {
     char path[SETTING_TEXT_SIZE];
-    int result = pc::dos_program_path(argument0, path, sizeof path);
-    set_program_directory(result == pc::DOS_OK ? path : "");
+    int result = dos_program_path(argument0, path, sizeof path);
+    set_program_directory(result == DOS_OK ? path : "");
     return result;
 }
 
@@ -162,7 +161,7 @@ void append_settings_json(std::string& json) {
     json_text(json, "disk_options", s.disk_options);
     json_text(json, "custom_extension", s.custom_extension);
     json_numbers(json, "colours", colour_scheme.items, COLOUR_ITEM_COUNT);
-    const pc::Rgb6& rgb = colour_scheme.desktop_rgb;
+    const PaletteRgb& rgb = colour_scheme.desktop_rgb;
     const int desktop[] = {rgb.r, rgb.g, rgb.b};
     json_numbers(json, "desktop_rgb", desktop, 3);
     json_number(json, "list_title_colour", s.list_title_colour);

@@ -13,6 +13,7 @@
 #include "archive/zip_reader.h"
 #include "dos/dos.h"
 #include "filemgr/entry_table.h"
+#include "platform/dos_host.h"
 
 namespace archive_test {
 

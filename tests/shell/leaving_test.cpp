@@ -12,6 +12,7 @@
 #include "dos/hooks.h"
 #include "files/settings.h"
 #include "gfx/palette.h"
+#include "platform/dos_host.h"
 #include "platform/video.h"
 #include "shell/shell.h"
 
