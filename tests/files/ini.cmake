@@ -1,6 +1,6 @@
 ov_add_test(files_ini_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ini_read_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ini_write_test.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/settings_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/json_writer_test.cpp
   LIBS ovfiles ovfilemgr)
 # The shipped OV.INI is checked too.
 add_dependencies(files_ini_test default_ini)

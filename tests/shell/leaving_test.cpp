@@ -15,6 +15,7 @@
 #include "platform/dos_host.h"
 #include "platform/video.h"
 #include "shell/shell.h"
+#include "shell/shell_state.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // Where the shell finds its files: the program directory from argument 0, the start
 // directory, the paths of its files and the command line.
-#include "files/settings.h"
-#include "files/json_writer.h"
+#include "shell/shell_state.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +13,7 @@
 
 #include "filemgr/directory_model.h"
 #include "platform/dos_host.h"
+#include "shell/state_dump.h"
 
 namespace {
 
@@ -158,29 +158,6 @@ TEST_F(StartUp, ALongFileArgumentIsCut) {
     EXPECT_EQ(std::strlen(program_files.ini), size_t{SETTING_TEXT_SIZE - 1});
 }
 
-}  // namespace
-
-namespace {
-
-struct JsonCase {
-    const char* text;
-    const char* json;
-};
-
-class JsonString : public ::testing::TestWithParam<JsonCase> {};
-
-TEST_P(JsonString, QuotesAndEscapes) {
-    std::string json;
-    append_json_string(json, GetParam().text);
-    EXPECT_EQ(json, GetParam().json);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, JsonString,
-                         ::testing::Values(JsonCase{"", "\"\""}, JsonCase{"C:\\OV", "\"C:\\\\OV\""},
-                                           JsonCase{"say \"hi\"", "\"say \\\"hi\\\"\""},
-                                           JsonCase{"a\rb\t", "\"a\\u000db\\u0009\""},
-                                           JsonCase{"\x82t\xe9", "\"\\u0082t\\u00e9\""}));
-
 TEST_F(StartUp, TheStateDumpNamesSettingsStateAndFiles) {
     set_default_settings();
     reset_directory_model();
@@ -193,9 +170,8 @@ TEST_F(StartUp, TheStateDumpNamesSettingsStateAndFiles) {
     shell_state.drop_list[0] = 40;
     shell_state.drop_list[1] = 41;
 
-    std::string json = "{";
-    append_settings_json(json);
-    json += "}";
+    std::string json;
+    dump_shell_state(json);
     const char* expected[] = {
         "{\"settings\":{\"self_reloading\":0,\"graphics_mode\":18,",
         "\"archiver\":\"zip \\\"-r\\\"\"",
@@ -207,7 +183,7 @@ TEST_F(StartUp, TheStateDumpNamesSettingsStateAndFiles) {
         "\"program_directory\":\"C:\\\\OV\"",
         "\"drop_list\":[40,41]",
         "\"files\":{\"ini\":\"C:\\\\OV\\\\OV.INI\",",
-        "\"batch\":\"C:\\\\OV\\\\OV_TMP.BAT\"}}",
+        "\"batch\":\"C:\\\\OV\\\\OV_TMP.BAT\"},\"picture_count\":",
     };
     for (const char* part : expected)
         EXPECT_NE(json.find(part), std::string::npos) << part;
