@@ -14,6 +14,7 @@
 #include "filemgr/directory_model.h"
 #include "platform/dos_host.h"
 #include "shell/state_dump.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
@@ -24,25 +25,18 @@ constexpr int C = 2, D = 3;
 class StartUp : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ =
-            fs::temp_directory_path() / ("ov_settings_" + std::to_string(std::random_device{}()));
-        fs::remove_all(root_);
         fs::create_directories(root_ / "c" / "WORK" / "SUB");
         fs::create_directories(root_ / "d" / "GAMES");
-        pc::drive_map_clear();
-        ASSERT_TRUE(pc::drive_map_set(C, (root_ / "c").string()));
-        ASSERT_TRUE(pc::drive_map_set(D, (root_ / "d").string()));
+        ASSERT_TRUE(drive_.map('C', "c"));
+        ASSERT_TRUE(drive_.map('D', "d"));
         pc::dos_select_disk(D);
         ASSERT_EQ(pc::dos_set_current_directory("\\GAMES"), pc::DOS_OK);
         pc::dos_select_disk(C);
         ASSERT_EQ(pc::dos_set_current_directory("\\WORK"), pc::DOS_OK);
         reset_shell_state();
     }
-    void TearDown() override {
-        pc::drive_map_default();
-        fs::remove_all(root_);
-    }
-    fs::path root_;
+    test_support::TempDrive drive_;
+    const fs::path root_ = drive_.root();
 };
 
 struct DirectoryCase {

@@ -2,7 +2,7 @@
 // the host's working directory, deep directories, and paths that try to leave their drive.
 #include <fstream>
 
-#include "tests/dos/dos_host_support.h"
+#include "tests/platform/dos_host_support.h"
 
 namespace dos_test {
 namespace {
