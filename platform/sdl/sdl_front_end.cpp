@@ -319,6 +319,7 @@ void SdlFrontEnd::present_now() {
     watch_.mark_shown();
     force_present_ = false;
     last_present_ = SDL_GetTicks64();
+    ++frames_shown_;
 }
 
 uint64_t SdlFrontEnd::next_duty() {

@@ -40,6 +40,7 @@ class SdlFrontEnd : public FrontEnd {
 
     // Renders, uploads and presents one frame whether or not it changed.
     void present_now();
+    uint64_t frames_shown() const { return frames_shown_; }
 
   private:
     // Handles the queued events. A button event waits in the queue while the program has not
@@ -64,6 +65,7 @@ class SdlFrontEnd : public FrontEnd {
     int frame_height_ = SCREEN_HEIGHT;
     uint64_t start_ticks_ = 0;
     uint64_t last_present_ = 0;
+    uint64_t frames_shown_ = 0;
     int empty_polls_ = 0;
     bool button_unread_ = false;  // a button event was handled and not yet read
     uint64_t button_reads_ = 0;   // mouse reads when it was handled
