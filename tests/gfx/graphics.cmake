@@ -4,7 +4,8 @@ ov_add_test(gfx_font_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/font_test.cpp LIBS o
 ov_add_test(gfx_image_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/image_test.cpp LIBS ovgfx)
 ov_add_test(gfx_mouse_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/mouse_test.cpp LIBS ovgfx)
 ov_add_test(gfx_pixelart_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/pixelart_test.cpp LIBS ovpixelart)
-ov_add_test(gfx_gallery_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/gallery_test.cpp LIBS ovgfx)
+ov_add_test(gfx_gallery_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/gallery_test.cpp
+  LIBS ovgfx ovtest_gallery)
 ov_add_test(gfx_assets_tool_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/assets_tool_test.cpp)
 target_compile_definitions(gfx_assets_tool_test PRIVATE GFX_ASSETS_TOOL="$<TARGET_FILE:gfx_assets>")
 add_dependencies(gfx_assets_tool_test gfx_assets)
