@@ -1,4 +1,5 @@
 ov_add_test(gfx_draw_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/draw_test.cpp LIBS ovgfx)
+ov_add_test(gfx_painter_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/painter_test.cpp LIBS ovgfx)
 ov_add_test(gfx_text_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/text_test.cpp LIBS ovgfx)
 ov_add_test(gfx_font_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/font_test.cpp LIBS ovgfx)
 ov_add_test(gfx_image_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/image_test.cpp LIBS ovgfx)
