@@ -4,6 +4,7 @@
 
 #include "gfx/draw.h"
 #include "gfx/mouse.h"
+#include "gfx/painter.h"
 #include "gfx/palette.h"
 #include "gfx/text.h"
 #include "ui/keys.h"
@@ -56,13 +57,13 @@ int popup_menu(const char* const* labels, const int16_t* keys, int n) {
     // Kept on the screen, so that every item can be seen and chosen.
     x = std::clamp(x, 0, SCREEN_W - MENU_WIDTH);
     y = std::clamp(y, 0, std::max(0, SCREEN_H - height));
-    const int right = x + MENU_WIDTH - 1, bottom = y + height - 1;
-    save_under_menu(std::clamp(save_left, 0, x), y, right, bottom);
-    fill_rect(x, y, right, bottom, colour);
+    const Rect menu = rect_at(x, y, MENU_WIDTH, height);
+    save_under_menu(std::clamp(save_left, 0, x), y, menu.right, menu.bottom);
+    fill_rect(menu, colour);
     text_state.text_fg = 0;
     for (int i = 0; i < n + 2; ++i)
         draw_text(x, y + 16 * i, labels[i]);
-    rect_outline(x, y, right, bottom, 0);
+    draw_frame(menu, 0);
 
     int g = 0;
     int result = 0;
@@ -72,7 +73,7 @@ int popup_menu(const char* const* labels, const int16_t* keys, int n) {
         Input in = wait_for_input();
         if (in.click) {
             const int mx = mouse_state.mouse_x, my = mouse_state.mouse_y;
-            if (mx <= x || mx >= right || my <= y || my >= bottom) {
+            if (!menu.contains_inside(mx, my)) {
                 result = 0;
                 done = true;
             } else if (my >= y + 16 && my < y + 16 * (n + 1)) {
