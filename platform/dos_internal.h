@@ -16,6 +16,9 @@ constexpr int DRIVE_COUNT = 26;
 struct DriveState {
     std::string root;                  // absolute host directory; empty when not mapped
     std::vector<std::string> current;  // host names from the root down to the current directory
+                                       // (the 8.3 names on an image)
+    DriveKind kind = DriveKind::DIRECTORY;
+    std::string image;  // absolute path of the image file; root is then empty
 };
 
 struct DosState {
@@ -79,6 +82,47 @@ std::string dos_directory_string(int drive, const std::vector<std::string>& host
                                  const std::vector<std::string>& known_dos);
 // True when the host path is the current directory of a drive, or (with ancestors) holds one.
 bool holds_current_directory(const std::string& host_path, bool ancestors);
+
+// Searches (dos_find.cpp): names and patterns in the 11-character form of a directory entry,
+// and the attribute mask as DOS applies it.
+std::string entry_form(const std::string& name);
+std::string pattern_form(const std::string& pattern);
+bool form_matches(const std::string& pattern, const std::string& entry);
+bool mask_allows(uint8_t attribute, uint8_t mask);
+constexpr uint32_t IMAGE_SEARCH = 0x80000000u;  // the bit that marks a search on an image
+
+// Aliases (dos_names.cpp): the parts an alias is made of, and the alias with a number.
+void split_for_alias(const std::string& host, std::string& base, std::string& extension);
+std::string alias_candidate(const std::string& base, const std::string& extension, unsigned number);
+
+// Handles (dos_files.cpp). A handle of a file on an image has no host descriptor; the image
+// driver keeps the file's place under the same number.
+int take_image_handle(int mode);  // -1 when every handle is in use
+bool free_handle_left();
+std::string typed_name(const char* path);  // the last component as typed
+int open_device(const std::string& name, int access, int& handle);
+
+// Image drives (dos_fat12_*.cpp): every call above on a path or handle of an image drive.
+int image_ready(const std::string& image);  // DOS_OK when the image holds a FAT12 disk
+bool on_image(const char* dos_path);        // the path's drive is an image
+int image_find_first(const char* pattern, uint8_t attributes, DosFind& find);
+int image_find_next(DosFind& find);
+int image_get_attributes(const char* path, uint8_t& attributes);
+int image_set_attributes(const char* path, uint8_t attributes);
+int image_delete(const char* path);
+int image_rename(const char* from, const char* to);
+int image_make_directory(const char* path);
+int image_remove_directory(const char* path);
+int image_set_current_directory(const char* path);
+void image_current_directory(int drive, char out[DOS_PATH_MAX + 1]);
+int image_free_space(int drive, uint16_t& sectors_per_cluster, uint16_t& free_clusters,
+                     uint16_t& bytes_per_sector, uint16_t& total_clusters);
+int image_open(const char* path, int access, int& handle);
+int image_create(const char* path, uint8_t attributes, int& handle);
+void image_close(int handle);
+int image_read(int handle, void* buffer, uint32_t count, uint32_t& done);
+int image_write(int handle, const void* buffer, uint32_t count, uint32_t& done);
+int image_seek(int handle, int64_t offset, int whence, int64_t& position);
 
 // Attributes, dates and errors.
 uint8_t host_attributes(const struct stat& st, const std::string& host_name);

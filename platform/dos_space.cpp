@@ -61,6 +61,9 @@ int dos_free_space(int drive, uint16_t& sectors_per_cluster, uint16_t& free_clus
     int index = drive == 0 ? dos_current_disk() : drive - 1;
     int ready = drive_ready(index);
     if (ready != DOS_OK) return ready;
+    if (drive_is_image(index))
+        return image_free_space(index, sectors_per_cluster, free_clusters, bytes_per_sector,
+                                total_clusters);
     uint64_t free_bytes = 0, total_bytes = 0;
     if (!space_source()(drive_host_root(index), free_bytes, total_bytes))
         return DOS_DRIVE_NOT_READY;

@@ -24,7 +24,7 @@ std::string executable_directory(const char* argv0) {
     return exe.parent_path().string();
 }
 
-// Default map, then drives.map beside the executable, then the --drive options in order.
+// Default map, then drives.map beside the executable, then the drive options in order.
 bool set_up_drives(const pc::PlatformOptions& options, const char* argv0) {
     pc::drive_map_default();
     std::filesystem::path map = std::filesystem::path(executable_directory(argv0)) / "drives.map";
@@ -40,9 +40,10 @@ bool set_up_drives(const pc::PlatformOptions& options, const char* argv0) {
             return false;
         }
     }
-    for (const auto& [drive, dir] : options.drives) {
-        if (!pc::drive_map_set(drive, dir)) {
-            std::fprintf(stderr, "ov: cannot map %c: to %s\n", 'A' + drive, dir.c_str());
+    for (const pc::DriveOption& option : options.drives) {
+        if (!pc::drive_map_set_kind(option.drive, option.kind, option.path)) {
+            std::fprintf(stderr, "ov: cannot map %c: to %s\n", 'A' + option.drive,
+                         option.path.c_str());
             return false;
         }
     }
