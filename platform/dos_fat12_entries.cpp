@@ -59,7 +59,7 @@ int image_get_attributes(const char* path, uint8_t& attributes) {
 int image_set_attributes(const char* path, uint8_t attributes) {
     int drive = path_drive(path);
     Volume volume;
-    if (int result = open_drive(drive, true, volume)) return result;
+    if (int result = open_for_change(drive, volume)) return result;
     Place place;
     if (int result = locate(volume, drive, path, place)) return result;
     if (!place.exists) return DOS_FILE_NOT_FOUND;
