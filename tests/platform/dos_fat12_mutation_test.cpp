@@ -93,8 +93,8 @@ class Fat12MutationTest : public ::testing::Test {
         image = drive.host("disk.img").string();
         if (small_disk) {
             write_file(image, std::string(128 * 1024, '\0'));
-            mtools_do("mformat", image, {"-T", "256", "-h", "1", "-s", "256", "-c", "1", "-r", "2",
-                                         "-L", "1", "::"});
+            mtools_do("mformat", image,
+                      {"-T", "256", "-h", "1", "-s", "256", "-c", "1", "-r", "2", "-L", "1", "::"});
         } else {
             mformat(image, 1440);
         }
@@ -129,10 +129,10 @@ TEST_F(Fat12MutationTest, NamedDamage) {
     struct Damage {
         const char* what;
         std::function<void(std::string&)> apply;
-        int ready;  // drive_ready
-        int list;   // find first on the root
-        int big;    // reading BIG.BIN
-        int write;  // creating a file
+        int ready;                       // drive_ready
+        int list;                        // find first on the root
+        int big;                         // reading BIG.BIN
+        int write;                       // creating a file
         const char* readable = nullptr;  // a file that still reads whole
     };
     const int OK = pc::DOS_OK, NO_DISK = pc::DOS_DRIVE_NOT_READY, BAD = pc::DOS_GENERAL_FAILURE;
@@ -151,23 +151,23 @@ TEST_F(Fat12MutationTest, NamedDamage) {
         {"another sector size", [](std::string& b) { put16(b, 11, 1024); }, NO_DISK, NO_DISK,
          NO_DISK, NO_DISK},
         {"cut in half", [](std::string& b) { b.resize(b.size() / 2); }, OK, BAD, BAD, BAD},
-        {"cut in the boot sector", [](std::string& b) { b.resize(300); }, NO_DISK, NO_DISK,
-         NO_DISK, NO_DISK},
+        {"cut in the boot sector", [](std::string& b) { b.resize(300); }, NO_DISK, NO_DISK, NO_DISK,
+         NO_DISK},
         {"a chain that loops",
-         [=](std::string& b) { set_fat(b, a, static_cast<uint16_t>(big_first + 1), big_first); }, OK,
+         [=](std::string& b) { set_fat(b, a, static_cast<uint16_t>(big_first + 1), big_first); },
+         OK, OK, BAD, BAD},
+        {"a chain into a free cluster", [=](std::string& b) { set_fat(b, a, big_first, 0); }, OK,
          OK, BAD, BAD},
-        {"a chain into a free cluster",
-         [=](std::string& b) { set_fat(b, a, big_first, 0); }, OK, OK, BAD, BAD},
         {"a bad cluster in a chain",
-         [=](std::string& b) { set_fat(b, a, static_cast<uint16_t>(big_first + 2), 0xFF7); }, OK, OK,
-         BAD, BAD},
+         [=](std::string& b) { set_fat(b, a, static_cast<uint16_t>(big_first + 2), 0xFF7); }, OK,
+         OK, BAD, BAD},
         {"a chain off the disk",
          [=](std::string& b) { set_fat(b, a, static_cast<uint16_t>(big_first + 3), 4000); }, OK, OK,
          BAD, BAD},
         {"a file past its chain", [=](std::string& b) { put16(b, big + 28 + 1, 0x7FFF); }, OK, OK,
          BAD, BAD},
-        {"a first cluster off the disk", [=](std::string& b) { put16(b, big + 26, 3000); }, OK,
-         OK, BAD, BAD},
+        {"a first cluster off the disk", [=](std::string& b) { put16(b, big + 26, 3000); }, OK, OK,
+         BAD, BAD},
         {"two files share clusters",
          [=](std::string& b) { put16(b, small + 26, static_cast<uint16_t>(big_first + 5)); }, OK,
          OK, OK, BAD},

@@ -70,11 +70,16 @@ class DiskExercise {
 
   private:
     int code(int result) {
-        static const std::set<int> KNOWN = {
-            pc::DOS_OK,           pc::DOS_FILE_NOT_FOUND,      pc::DOS_PATH_NOT_FOUND,
-            pc::DOS_ACCESS_DENIED, pc::DOS_TOO_MANY_OPEN_FILES, pc::DOS_INVALID_FUNCTION,
-            pc::DOS_CURRENT_DIRECTORY, pc::DOS_NO_MORE_FILES,    pc::DOS_DRIVE_NOT_READY,
-            pc::DOS_GENERAL_FAILURE};
+        static const std::set<int> KNOWN = {pc::DOS_OK,
+                                            pc::DOS_FILE_NOT_FOUND,
+                                            pc::DOS_PATH_NOT_FOUND,
+                                            pc::DOS_ACCESS_DENIED,
+                                            pc::DOS_TOO_MANY_OPEN_FILES,
+                                            pc::DOS_INVALID_FUNCTION,
+                                            pc::DOS_CURRENT_DIRECTORY,
+                                            pc::DOS_NO_MORE_FILES,
+                                            pc::DOS_DRIVE_NOT_READY,
+                                            pc::DOS_GENERAL_FAILURE};
         if (!KNOWN.count(result) && fault_.empty())
             fault_ = "a code DOS does not give: " + std::to_string(result);
         return result;
