@@ -494,6 +494,28 @@ TEST_F(ImageDriveTest, AnImageWithoutAFat12DiskIsADriveWithoutADisk) {
     EXPECT_EQ(pc::drive_ready(1), pc::DOS_DRIVE_NOT_READY);
 }
 
+TEST_F(ImageDriveTest, AnImageThatCannotBeWrittenIsAWriteProtectedDisk) {
+    std::string image = drive.host("a.img").string();
+    mformat(image, 720);
+    write_file(drive.host("one"), "one");
+    mcopy(image, drive.host("one").string(), "/ONE.TXT");
+    ASSERT_TRUE(pc::drive_map_set_kind(0, pc::DriveKind::IMAGE, image));
+    if (!set_immutable(image, true))
+        GTEST_SKIP() << "no immutable files here (needs root on a file system that has them)";
+    std::string before = read_file(image);
+    int handle;
+    int created = pc::dos_create("A:\\NEW.TXT", 0, handle);
+    int removed = pc::dos_delete("A:\\ONE.TXT");
+    int made = pc::dos_make_directory("A:\\D");
+    std::string read = dos_read_all("A:\\ONE.TXT");
+    ASSERT_TRUE(set_immutable(image, false));
+    EXPECT_EQ(created, pc::DOS_WRITE_PROTECTED);
+    EXPECT_EQ(removed, pc::DOS_WRITE_PROTECTED);
+    EXPECT_EQ(made, pc::DOS_WRITE_PROTECTED);
+    EXPECT_EQ(read, "one");
+    EXPECT_TRUE(read_file(image) == before);
+}
+
 TEST_F(ImageDriveTest, AnImageDriveHasNoHostPath) {
     std::string image = drive.host("a.img").string();
     mformat(image, 1440);

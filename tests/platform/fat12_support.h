@@ -1,7 +1,11 @@
 // FAT12 images made and read back by mtools and dosfstools, run as programs with argv (never
 // through a shell), for the tests of the image driver and of the floppy companions.
 #pragma once
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -125,6 +129,19 @@ inline std::string pattern_bytes(size_t size, unsigned seed) {
         c = static_cast<char>(state >> 16);
     }
     return bytes;
+}
+
+// Sets or clears the immutable flag of a file or directory, which keeps even root from
+// changing it; false where the file system or the process cannot.
+inline bool set_immutable(const std::filesystem::path& path, bool on) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return done;
 }
 
 }  // namespace fat12_test

@@ -83,6 +83,12 @@ class FloppyTest : public ::testing::Test {
     void fill_directory(const std::string& relative) {
         fs::create_directories(drive.host(relative + "/deep/er"));
         write_file(drive.host(relative + "/top.txt"), "top");
+        fs::permissions(drive.host(relative + "/top.txt"), fs::perms(0640));
+        fs::last_write_time(drive.host(relative + "/top.txt"),
+                            fs::file_time_type(std::chrono::seconds(1600000000)) +
+                                (fs::file_time_type::clock::now() -
+                                 fs::file_time_type(std::chrono::seconds(1600000000))) /
+                                    2);
         write_file(drive.host(relative + "/deep/er/low.bin"), pattern_bytes(3000, 8));
         fs::create_symlink("top.txt", drive.host(relative + "/link"));
     }
@@ -223,6 +229,9 @@ TEST_F(FloppyTest, DiskcopyPutsADirectoryTreeInPlaceOfTheOldOne) {
     ASSERT_EQ(copied.status, 0) << copied.out;
     EXPECT_EQ(snapshot(drive.host("b")), snapshot(drive.host("a")));
     EXPECT_EQ(fs::read_symlink(drive.host("b/link")), "top.txt");
+    EXPECT_EQ(fs::status(drive.host("b/top.txt")).permissions(), fs::perms(0640));
+    EXPECT_EQ(fs::last_write_time(drive.host("b/top.txt")),
+              fs::last_write_time(drive.host("a/top.txt")));
 }
 
 TEST_F(FloppyTest, RefusedCasesLeaveEveryFileAsItWas) {
@@ -321,19 +330,6 @@ TEST_F(FloppyTest, AnImageThatCannotBeWrittenAnewStaysAsItWas) {
     EXPECT_EQ(copied.status, 1) << copied.out;
     EXPECT_TRUE(snapshot(drive.root()) == before) << "an image changed or a part was left";
     EXPECT_EQ(mtype(target, "/ONE.TXT"), "one");
-}
-
-// Sets or clears the immutable flag of a directory, which keeps even root from adding entries;
-// false where the file system or the process cannot.
-bool set_immutable(const fs::path& dir, bool on) {
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    close(fd);
-    return done;
 }
 
 TEST_F(FloppyTest, AnImageInADirectoryThatTakesNoNewFileStaysAsItWas) {
