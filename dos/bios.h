@@ -4,8 +4,13 @@
 #include <cstdint>
 
 // Writes text at the text screen's cursor in light grey on black; CR returns to the line's
-// start, LF moves down a line, and the screen scrolls at the bottom.
+// start, LF moves down a line, BS moves back, BEL beeps, and the page scrolls at the bottom.
+// Rows above the page start are left alone.
 void console_write(const char* text);
+
+// The page start word at 0040:004Eh, in bytes (160 a row): output and programs keep off the
+// rows above it. Every mode set puts it back to 0.
+void set_text_page_start(uint16_t bytes);
 
 // A tone on the speaker; silent where there is no sound.
 void speaker_beep(int frequency_hz, int duration_ms);

@@ -1,9 +1,12 @@
-// The shell's boundary to DOS: the INT 21h services of the emulated PC, and the keyboard and
-// critical-error hooks, drive checks, free space and delay built on them.
+// The shell's boundary to DOS: the INT 21h services of the emulated PC (program start and the
+// session included), and the keyboard and critical-error hooks, drive checks, free space and
+// delay built on them.
 #pragma once
 #include <cstdint>
 
+#include "platform/dos_exec.h"
 #include "platform/dos_host.h"
+#include "platform/machine.h"
 
 // The shell calls these by their DOS names, without the platform's namespace.
 using pc::dos_close;
@@ -29,6 +32,19 @@ using pc::dos_set_attributes;
 using pc::dos_set_current_directory;
 using pc::dos_write;
 using pc::DosFind;
+
+// Programs and the session: the DOS environment, program start, and the two signals the shell
+// gives the session (it left for good; a warm boot).
+using pc::dos_exec;
+using pc::dos_exec_in_place;
+using pc::dos_exec_reason;
+using pc::dos_find_program;
+using pc::dos_getenv;
+using pc::note_shell_left;
+using pc::session_figures;
+using pc::SessionFigures;
+using pc::warm_boot;
+using pc::DOS_BAD_FORMAT;
 
 using pc::DOS_ACCESS_DENIED;
 using pc::DOS_CURRENT_DIRECTORY;

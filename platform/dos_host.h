@@ -122,6 +122,10 @@ const char* dos_error_text(int code);
 // component need not exist; it is then taken as given.
 int dos_host_path(const char* path, std::string& host_path);
 
+// The DOS path of a host file or directory ("C:\\USR\\BIN"): the deepest ready drive that
+// holds it. DOS_PATH_NOT_FOUND when none does or it does not exist.
+int dos_path_from_host(const std::string& host, std::string& dos_path);
+
 // The program's own full DOS path ("C:\OV\OV"), as DOS gives it to a program: argument 0
 // when it has a directory part, else the running executable, seen through the drive map.
 // DOS_PATH_NOT_FOUND when no mapped drive holds it or it does not fit size bytes.

@@ -8,6 +8,8 @@ struct Machine {
     FrontEnd* front_end = nullptr;
     bool quit = false;
     StateDumper dumper = nullptr;
+    SessionSignals signals{};
+    SessionFigures figures{};
 };
 
 Machine machine;
@@ -25,6 +27,10 @@ void poll_input() {
     if (machine.front_end) machine.front_end->poll_input();
 }
 
+void poll_busy() {
+    if (machine.front_end) machine.front_end->poll_busy();
+}
+
 bool quit_requested() {
     return machine.quit;
 }
@@ -37,6 +43,20 @@ void set_state_dumper(StateDumper dumper) {
 }
 StateDumper state_dumper() {
     return machine.dumper;
+}
+
+SessionSignals& session_signals() {
+    return machine.signals;
+}
+void note_shell_left() {
+    machine.signals.shell_left = true;
+}
+void warm_boot() {
+    machine.signals.boot = true;
+}
+
+SessionFigures& session_figures() {
+    return machine.figures;
 }
 
 }  // namespace pc

@@ -22,11 +22,15 @@ class FrontEnd {
     virtual void beep(int frequency_hz, int duration_ms) = 0;
     // Waits, at most one frame, until the screen as it stands now has been shown.
     virtual void wait_frame() {}
+    // A program's output is flowing and nobody looks for input: a window handles its events
+    // and presents the screen; the script runner hands nothing over.
+    virtual void poll_busy() {}
 };
 
 void set_front_end(FrontEnd* front_end);  // nullptr: a quiet machine for tests (virtual time)
 FrontEnd* front_end();
 void poll_input();
+void poll_busy();
 
 // Set when the window is closed or the script has ended; the program leaves as on EXIT.
 bool quit_requested();
@@ -36,6 +40,27 @@ void request_quit();
 using StateDumper = void (*)(std::string& json);
 void set_state_dumper(StateDumper dumper);
 StateDumper state_dumper();
+
+// The session's signals from the program it runs: the shell left for good (quit_shell,
+// fatal_allocation), or asked for a warm boot (BOOT). The session reads and clears them.
+struct SessionSignals {
+    bool shell_left;
+    bool boot;
+};
+SessionSignals& session_signals();
+void note_shell_left();
+void warm_boot();
+
+// What the session has run since it booted, for the state dump's "session" member.
+struct SessionFigures {
+    int shell_starts;
+    std::string last_program;
+    int last_status;
+};
+SessionFigures& session_figures();
+
+// The program the session starts in-process, fresh each time (shell_main).
+using ProgramMain = int (*)(int argc, char** argv);
 
 }  // namespace pc
 

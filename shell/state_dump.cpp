@@ -1,5 +1,6 @@
 #include "shell/state_dump.h"
 
+#include "dos/dos.h"
 #include "filemgr/entry_table.h"
 #include "files/json_writer.h"
 #include "files/picture_library.h"
@@ -44,6 +45,17 @@ void append_entries(std::string& json) {
     json += ']';
 }
 
+// What the session has run, as the platform counts it.
+void append_session(std::string& json) {
+    const SessionFigures& figures = session_figures();
+    json_member(json, "session");
+    json += '{';
+    json_number(json, "shell_starts", figures.shell_starts);
+    json_text(json, "last_program", figures.last_program.c_str());
+    json_number(json, "last_status", figures.last_status);
+    json += '}';
+}
+
 }  // namespace
 
 void dump_shell_state(std::string& json) {
@@ -54,5 +66,6 @@ void dump_shell_state(std::string& json) {
     json_text(json, "error_box", shell_run.error_text);
     append_ranges(json);
     append_entries(json);
+    append_session(json);
     json += '}';
 }

@@ -1,5 +1,5 @@
 // The process entry point: the platform's options, the drive map, the front end, then the
-// program with the rest of the command line.
+// DOS session that starts the program with the rest of the command line.
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +13,7 @@
 #include "platform/headless/script_runner.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_front_end.h"
+#include "platform/session.h"
 
 namespace {
 
@@ -65,9 +66,11 @@ int main(int argc, char** argv) {
     }
     if (!set_up_drives(options, argv[0])) return 2;
 
-    std::vector<char*> args = options.program_args;
-    args.push_back(nullptr);
-    int program_argc = static_cast<int>(args.size()) - 1;
+    pc::SessionOptions session;
+    for (char* arg : options.program_args)
+        session.args.emplace_back(arg);
+    session.program = shell_main;
+    session.cwd_file = options.cwd_file;
 
     if (options.headless) {
         pc::ScriptRunner runner;
@@ -76,7 +79,7 @@ int main(int argc, char** argv) {
         else if (!runner.load(options.script))
             return 2;
         pc::set_front_end(&runner);
-        int status = shell_main(program_argc, args.data());
+        int status = pc::run_session(session);
         pc::set_front_end(nullptr);
         runner.finish();
         return status;
@@ -91,7 +94,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     pc::set_front_end(&window);
-    int status = shell_main(program_argc, args.data());
+    int status = pc::run_session(session);
     pc::set_front_end(nullptr);
     return status;
 }

@@ -36,6 +36,7 @@ const char* platform_options_help() {
            "  --drive X:=DIR      map drive letter X to the host directory DIR (repeatable)\n"
            "  --scale N           show the screen N times its size (default 2 when it fits)\n"
            "  --fullscreen        start in full screen (F11 switches)\n"
+           "  --cwd-file FILE     write the last DOS directory's host path to FILE at the end\n"
            "  --help              print this text\n";
 }
 
@@ -74,6 +75,12 @@ bool parse_platform_options(int argc, char** argv, PlatformOptions& out, std::st
                 return false;
             }
             out.scale = static_cast<int>(n);
+        } else if (!take_value(argc, argv, i, "--cwd-file", value, matched) ||
+                   (matched && value.empty())) {
+            error = "--cwd-file needs a file name";
+            return false;
+        } else if (matched) {
+            out.cwd_file = value;
         } else if (!take_value(argc, argv, i, "--drive", value, matched)) {
             error = "--drive needs X:=DIR";
             return false;

@@ -13,6 +13,7 @@ struct PlatformOptions {
     int scale = 0;                                    // 0: chosen from the display
     bool fullscreen = false;
     bool help = false;
+    std::string cwd_file;  // gets the last DOS directory's host path when the session ends
     std::vector<char*> program_args;  // argv[0] and every argument that is not ours
 };
 

@@ -355,6 +355,11 @@ void SdlFrontEnd::poll_input() {
     present_if_due();
 }
 
+void SdlFrontEnd::poll_busy() {
+    handle_pending_events();
+    present_if_due();
+}
+
 void SdlFrontEnd::sleep_ms(uint32_t ms) {
     uint64_t deadline = SDL_GetTicks64() + ms;
     handle_pending_events();
