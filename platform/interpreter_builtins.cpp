@@ -371,7 +371,7 @@ void Interpreter::cmd_copy(const std::string& rest) {
         std::string from;
         if (dos_host_path(from_dos.c_str(), from) != DOS_OK) continue;
         std::string to = into_directory ? destination_host + "/" + base_name(from) : destination_host;
-        std::string to_dos = into_directory ? in_directory(destination, name) : upper(destination);
+        std::string to_dos = upper(into_directory ? in_directory(destination, name) : destination);
         struct stat a, b;
         bool exists = lstat(to.c_str(), &b) == 0;
         if (exists && stat(from.c_str(), &a) == 0 && stat(to.c_str(), &b) == 0 &&

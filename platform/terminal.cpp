@@ -193,6 +193,7 @@ VTermModifier modifiers(const BiosKey& key) {
 }  // namespace
 
 TerminalScreen::TerminalScreen() {
+    const TextScreen saved = video().text;  // the reset below draws blanks
     top_ = text_page_top_row();
     rows_ = TEXT_ROWS - top_;
     vt_ = vterm_new(rows_, TEXT_COLUMNS);
@@ -203,15 +204,14 @@ TerminalScreen::TerminalScreen() {
     vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_SCREEN);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
-    replay_rows();
+    replay_rows(saved);
 }
 
 TerminalScreen::~TerminalScreen() {
     vterm_free(vt_);
 }
 
-void TerminalScreen::replay_rows() {
-    const TextScreen saved = video().text;
+void TerminalScreen::replay_rows(const TextScreen& saved) {
     std::string bytes;
     uint8_t attribute = TEXT_NORMAL_ATTRIBUTE;
     for (int row = top_; row < TEXT_ROWS; ++row) {

@@ -8,6 +8,7 @@
 
 #include "platform/dos_exec.h"
 #include "platform/keyboard.h"
+#include "platform/video.h"
 
 struct VTerm;
 struct VTermScreen;
@@ -37,7 +38,7 @@ class TerminalScreen {
     void set_cursor_visible(bool visible);
 
   private:
-    void replay_rows();
+    void replay_rows(const TextScreen& saved);
 
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
