@@ -450,7 +450,7 @@ int hang_up(pid_t pid) {
 // drawn and keys are sent to it.
 int watch_child(pid_t pid, int master, TerminalScreen* screen) {
     char buffer[4096];
-    auto last_output = Clock::now() - std::chrono::milliseconds(TERMINAL_QUIET_MS);
+    auto last_output = Clock::now();  // quiet counts from the start
     bool master_open = master >= 0;
     for (;;) {
         if (quit_requested()) return hang_up(pid);

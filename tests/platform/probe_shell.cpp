@@ -11,7 +11,7 @@
 // (default 0), as quit_shell does.
 // inplace: asks for PROGRAM to run in the probe's place and ends at once. Started with
 // /RELOAD (as the launcher does) or inplace, the dump also holds the arguments and the
-// session; there Alt-R writes a reload batch (OV_TMP.BAT in the program directory: RUN, then
+// session; leaving deletes OV_TMP.BAT, Alt-R writes a reload batch (OV_TMP.BAT in the program directory: RUN, then
 // the launcher again) and ends, Alt-B asks for a warm boot and ends, and Alt-D opens a DOS
 // window (the interpreter with an empty tail, below a title row). When PROBE.LOG exists in
 // the program directory, each start's first look for input and each Alt-R append a line
@@ -202,6 +202,8 @@ int shell_main(int argc, char** argv) {
         if (buttons_before & ~buttons) ++received.releases;
         buttons_before = buttons;
     }
+    // Leaving for good deletes the reload batch, as quit_shell does.
+    if (received.session && !host_dir.empty()) std::remove((host_dir + "/OV_TMP.BAT").c_str());
     pc::note_shell_left();
     return argc > 2 && !received.session ? std::atoi(argv[2]) : 0;
 }
