@@ -35,6 +35,7 @@ using pc::DosFind;
 
 // Programs and the session: the DOS environment, program start, and the two signals the shell
 // gives the session (it left for good; a warm boot).
+using pc::DOS_BAD_FORMAT;
 using pc::dos_exec;
 using pc::dos_exec_in_place;
 using pc::dos_exec_reason;
@@ -44,7 +45,6 @@ using pc::note_shell_left;
 using pc::session_figures;
 using pc::SessionFigures;
 using pc::warm_boot;
-using pc::DOS_BAD_FORMAT;
 
 using pc::DOS_ACCESS_DENIED;
 using pc::DOS_CURRENT_DIRECTORY;

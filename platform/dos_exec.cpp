@@ -147,7 +147,10 @@ int classify(FoundProgram& found, std::string& reason) {
     }
     size_t n = std::fread(magic, 1, sizeof magic, f);
     std::fclose(f);
-    bool elf = n == 4 && std::memcmp(magic, "\x7f" "ELF", 4) == 0;
+    bool elf = n == 4 && std::memcmp(magic,
+                                     "\x7f"
+                                     "ELF",
+                                     4) == 0;
     bool script = n >= 2 && magic[0] == '#' && magic[1] == '!';
     if (elf || script) {
         if (access(found.host_path.c_str(), X_OK) != 0) {
@@ -157,7 +160,8 @@ int classify(FoundProgram& found, std::string& reason) {
         found.kind = ProgramKind::HOST;
         return DOS_OK;
     }
-    bool mz = n >= 2 && ((magic[0] == 'M' && magic[1] == 'Z') || (magic[0] == 'Z' && magic[1] == 'M'));
+    bool mz =
+        n >= 2 && ((magic[0] == 'M' && magic[1] == 'Z') || (magic[0] == 'Z' && magic[1] == 'M'));
     if (mz || ext == "COM") {
         std::string dosbox;
         if (!host_path_program("dosbox", dosbox)) {
@@ -209,8 +213,8 @@ void dos_environment_reset(const char* argument0) {
         size_t slash = directory.rfind('\\');
         directory = slash <= 2 ? directory.substr(0, 3) : directory.substr(0, slash);
     }
-    std::string comspec = directory.empty() ? std::string("COMMAND.COM")
-                                            : in_directory(directory, "COMMAND.COM");
+    std::string comspec =
+        directory.empty() ? std::string("COMMAND.COM") : in_directory(directory, "COMMAND.COM");
     std::string path = directory;
     if (const char* host = std::getenv("PATH")) {
         std::string text = host;
@@ -280,7 +284,8 @@ int find_exec_program(const std::string& name, FoundProgram& found, std::string&
     }
     for (const std::string& dir : dirs)
         for (const std::string& t : tries)
-            if (candidate_file(in_directory(dir, t), false, found)) return finish_find(found, reason);
+            if (candidate_file(in_directory(dir, t), false, found))
+                return finish_find(found, reason);
     return missing_code(name);
 }
 
@@ -299,7 +304,8 @@ int find_command_program(const std::string& name, FoundProgram& found, std::stri
     };
     std::vector<Try> tries;
     if (extension_of(name).empty()) {
-        tries = {{name + ".COM", false}, {name + ".EXE", false}, {name, true}, {name + ".BAT", false}};
+        tries = {
+            {name + ".COM", false}, {name + ".EXE", false}, {name, true}, {name + ".BAT", false}};
     } else {
         tries = {{name, false}};
     }
@@ -325,6 +331,19 @@ int find_command_program(const std::string& name, FoundProgram& found, std::stri
         }
     }
     return missing_code(name);
+}
+
+int dos_full_path(const std::string& path, std::string& full) {
+    full.clear();
+    Target t;
+    int result = resolve(path.c_str(), t);
+    if (result != DOS_OK) return result;
+    if (t.is_root) {
+        full = std::string(1, static_cast<char>('A' + t.drive)) + ":\\";
+        return DOS_OK;
+    }
+    full = dos_path_of(t);
+    return DOS_OK;
 }
 
 std::vector<std::string> split_tail(const std::string& tail) {
@@ -355,7 +374,8 @@ std::vector<std::string> host_arguments(const std::vector<std::string>& words) {
     for (const std::string& w : words) {
         std::string host;
         bool switch_word = !w.empty() && (w[0] == '-' || w[0] == '/');
-        bool dos_path = w.size() >= 2 && std::isalpha(static_cast<unsigned char>(w[0])) && w[1] == ':';
+        bool dos_path =
+            w.size() >= 2 && std::isalpha(static_cast<unsigned char>(w[0])) && w[1] == ':';
         if (switch_word || w.empty()) {
             out.push_back(w);
         } else if (dos_path || w.find('\\') != std::string::npos) {
@@ -394,7 +414,8 @@ std::vector<std::string> dosbox_arguments(const FoundProgram& program,
         if (drive_ready(drive) != DOS_OK) continue;
         std::string root = drive_host_root(drive);
         if (root.find('"') != std::string::npos) continue;
-        std::string mount = std::string("mount ") + static_cast<char>('A' + drive) + " \"" + root + "\"";
+        std::string mount =
+            std::string("mount ") + static_cast<char>('A' + drive) + " \"" + root + "\"";
         if (drive < 2) mount += " -t floppy";
         argv.push_back("-c");
         argv.push_back(mount);

@@ -61,6 +61,10 @@ int find_exec_program(const std::string& name, FoundProgram& found, std::string&
 // given), then for a name without a directory the host PATH.
 int find_command_program(const std::string& name, FoundProgram& found, std::string& reason);
 
+// The full DOS path of a DOS path ("..\\work" from C:\\A gives "C:\\WORK"): the drive's
+// letter and the 8.3 names; a missing last name as given, upper-cased.
+int dos_full_path(const std::string& path, std::string& full);
+
 // Splits a command tail into words at blanks and tabs; a double-quoted part keeps its blanks.
 std::vector<std::string> split_tail(const std::string& tail);
 // The arguments a host program gets for DOS words: a word with a drive or a backslash becomes

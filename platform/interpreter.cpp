@@ -242,9 +242,9 @@ bool Interpreter::open_redirect(std::string& line, OutputSink& sink) {
     std::string host;
     int fd = -1;
     if (dos_host_path(target.c_str(), host) == DOS_OK)
-        fd = open(host.c_str(),
-                  O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (append ? O_APPEND : O_TRUNC),
-                  0666);
+        fd =
+            open(host.c_str(),
+                 O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (append ? O_APPEND : O_TRUNC), 0666);
     if (fd < 0) {
         error("File creation error");
         return false;
@@ -381,9 +381,11 @@ void Interpreter::run_line(const std::string& line) {
 
 int Interpreter::run_tail(const std::string& tail) {
     std::string text = trim_left(tail);
-    if (text.size() >= 2 && text[0] == '/' && std::toupper(static_cast<unsigned char>(text[1])) == 'C') {
+    if (text.size() >= 2 && text[0] == '/' &&
+        std::toupper(static_cast<unsigned char>(text[1])) == 'C') {
         std::string command = text.substr(2);
-        if (!command.empty() && (command[0] == ' ' || command[0] == '\t')) command = command.substr(1);
+        if (!command.empty() && (command[0] == ' ' || command[0] == '\t'))
+            command = command.substr(1);
         run_line(command);
         return errorlevel_;
     }

@@ -257,24 +257,12 @@ void Interpreter::cmd_dir(const std::string& rest) {
     else if (host_directory(pattern))
         pattern = in_directory(pattern, "*.*");
     std::string dir = directory_part(pattern);
-    Interpreter::print_line(" Volume in drive " +
-                            std::string(1, static_cast<char>(
-                                               dir.size() >= 2 && dir[1] == ':'
-                                                   ? std::toupper(static_cast<unsigned char>(dir[0]))
-                                                   : 'A' + dos_current_disk())) +
-                            " has no label");
-    std::string host;
-    std::string shown = dir.empty() ? "." : dir;
-    char here[DOS_PATH_MAX + 1];
     std::string full;
-    {
-        std::string probe = dir.empty() ? std::string(".") : dir;
-        std::string dos;
-        if (dos_host_path(probe.c_str(), host) == DOS_OK && dos_path_from_host(host, dos) == DOS_OK)
-            full = dos;
-        else if (dos_get_current_directory(0, here) == DOS_OK)
-            full = std::string(1, static_cast<char>('A' + dos_current_disk())) + ":\\" + here;
+    if (dos_full_path(dir.empty() ? std::string(".") : dir, full) != DOS_OK) {
+        error("Invalid directory");
+        return;
     }
+    print_line(std::string(" Volume in drive ") + full[0] + " has no label");
     print_line(" Directory of " + full);
     print_line("");
     DosFind f;
@@ -370,7 +358,8 @@ void Interpreter::cmd_copy(const std::string& rest) {
         std::string from_dos = in_directory(source_dir, name);
         std::string from;
         if (dos_host_path(from_dos.c_str(), from) != DOS_OK) continue;
-        std::string to = into_directory ? destination_host + "/" + base_name(from) : destination_host;
+        std::string to =
+            into_directory ? destination_host + "/" + base_name(from) : destination_host;
         std::string to_dos = upper(into_directory ? in_directory(destination, name) : destination);
         struct stat a, b;
         bool exists = lstat(to.c_str(), &b) == 0;

@@ -97,8 +97,8 @@ void boot(const std::string& launch_directory) {
 void append_session_member(std::string& json) {
     const SessionFigures& f = session_figures();
     if (json.size() > 1) json += ',';
-    json += "\"session\":{\"shell_starts\":" + std::to_string(f.shell_starts) +
-            ",\"last_program\":";
+    json +=
+        "\"session\":{\"shell_starts\":" + std::to_string(f.shell_starts) + ",\"last_program\":";
     append_json_text(json, f.last_program);
     json += ",\"last_status\":" + std::to_string(f.last_status) + "}";
 }
@@ -165,7 +165,8 @@ int run_session(const SessionOptions& options) {
             session_run_shell(argument0, words, shell_status, reason);
         }
         if (session_signals().boot) continue;
-        if (!session_signals().shell_left && !quit_requested() && !top.exited()) top.interactive(true);
+        if (!session_signals().shell_left && !quit_requested() && !top.exited())
+            top.interactive(true);
         if (session_signals().boot) continue;
         status = session_signals().shell_left ? session.shell_status : 0;
         break;

@@ -216,8 +216,8 @@ void TerminalScreen::replay_rows(const TextScreen& saved) {
     uint8_t attribute = TEXT_NORMAL_ATTRIBUTE;
     for (int row = top_; row < TEXT_ROWS; ++row) {
         int last = TEXT_COLUMNS - 1;
-        while (last >= 0 && saved.cells[row * TEXT_COLUMNS + last] ==
-                                (TEXT_NORMAL_ATTRIBUTE << 8 | ' '))
+        while (last >= 0 &&
+               saved.cells[row * TEXT_COLUMNS + last] == (TEXT_NORMAL_ATTRIBUTE << 8 | ' '))
             --last;
         if (row > top_) bytes += "\r\n";
         for (int col = 0; col <= last; ++col) {
@@ -374,7 +374,8 @@ void plan_child(ChildPlan& plan, const std::vector<std::string>& argv, int rows)
     std::string host;
     char current[DOS_PATH_MAX + 1];
     if (dos_get_current_directory(0, current) == DOS_OK) {
-        std::string dos = std::string(1, static_cast<char>('A' + dos_current_disk())) + ":\\" + current;
+        std::string dos =
+            std::string(1, static_cast<char>('A' + dos_current_disk())) + ":\\" + current;
         if (dos_host_path(dos.c_str(), host) == DOS_OK) plan.cwd = host;
     }
     if (plan.cwd.empty()) {

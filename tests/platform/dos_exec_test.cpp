@@ -43,23 +43,51 @@ class DosExec : public TempDrive {
 
 TEST_F(DosExec, TypedCommandsSearchComExeBareBatInEachDirectoryThenThePath) {
     const SearchCase cases[] = {
-        {"COM first", {{"BIN/A.COM", true}, {"BIN/A.EXE", true}, {"BIN/a", true}, {"BIN/A.BAT", false}},
-         "C:\\BIN", "a", "C:\\BIN\\A.COM"},
-        {"then EXE", {{"BIN/A.EXE", true}, {"BIN/a", true}, {"BIN/A.BAT", false}}, "C:\\BIN", "A",
+        {"COM first",
+         {{"BIN/A.COM", true}, {"BIN/A.EXE", true}, {"BIN/a", true}, {"BIN/A.BAT", false}},
+         "C:\\BIN",
+         "a",
+         "C:\\BIN\\A.COM"},
+        {"then EXE",
+         {{"BIN/A.EXE", true}, {"BIN/a", true}, {"BIN/A.BAT", false}},
+         "C:\\BIN",
+         "A",
          "C:\\BIN\\A.EXE"},
-        {"then the bare name", {{"BIN/a", true}, {"BIN/A.BAT", false}}, "C:\\BIN", "A", "C:\\BIN\\A"},
-        {"a bare name that cannot run is passed by", {{"BIN/a", false}, {"BIN/A.BAT", false}},
-         "C:\\BIN", "A", "C:\\BIN\\A.BAT"},
-        {"the current directory before the path", {{"A.BAT", false}, {"BIN/A.COM", true}},
-         "C:\\BIN", "A", "C:\\A.BAT"},
-        {"path directories in order", {{"P1/B.EXE", true}, {"P2/B.COM", true}},
-         "C:\\P1;C:\\P2", "B", "C:\\P1\\B.EXE"},
-        {"an extension only as given", {{"BIN/A.COM", true}, {"BIN/A.BAT", false}}, "C:\\BIN",
-         "A.BAT", "C:\\BIN\\A.BAT"},
-        {"a directory part searches there only", {{"A.COM", true}, {"BIN/A.EXE", true}}, "",
-         "BIN\\A", "C:\\BIN\\A.EXE"},
-        {"a directory of the name is no program", {{"OV/", false}, {"PROG/ov", true}},
-         "C:\\PROG", "OV", "C:\\PROG\\OV"},
+        {"then the bare name",
+         {{"BIN/a", true}, {"BIN/A.BAT", false}},
+         "C:\\BIN",
+         "A",
+         "C:\\BIN\\A"},
+        {"a bare name that cannot run is passed by",
+         {{"BIN/a", false}, {"BIN/A.BAT", false}},
+         "C:\\BIN",
+         "A",
+         "C:\\BIN\\A.BAT"},
+        {"the current directory before the path",
+         {{"A.BAT", false}, {"BIN/A.COM", true}},
+         "C:\\BIN",
+         "A",
+         "C:\\A.BAT"},
+        {"path directories in order",
+         {{"P1/B.EXE", true}, {"P2/B.COM", true}},
+         "C:\\P1;C:\\P2",
+         "B",
+         "C:\\P1\\B.EXE"},
+        {"an extension only as given",
+         {{"BIN/A.COM", true}, {"BIN/A.BAT", false}},
+         "C:\\BIN",
+         "A.BAT",
+         "C:\\BIN\\A.BAT"},
+        {"a directory part searches there only",
+         {{"A.COM", true}, {"BIN/A.EXE", true}},
+         "",
+         "BIN\\A",
+         "C:\\BIN\\A.EXE"},
+        {"a directory of the name is no program",
+         {{"OV/", false}, {"PROG/ov", true}},
+         "C:\\PROG",
+         "OV",
+         "C:\\PROG\\OV"},
         {"missing", {{"BIN/A.COM", true}}, "C:\\BIN", "B", ""},
     };
     for (const SearchCase& t : cases) {
@@ -82,12 +110,18 @@ TEST_F(DosExec, TypedCommandsSearchComExeBareBatInEachDirectoryThenThePath) {
 
 TEST_F(DosExec, ProgramStartTriesTheNameThenComAndExeAndNeverABatch) {
     const SearchCase cases[] = {
-        {"the name unchanged first", {{"BIN/a", true}, {"BIN/A.COM", true}}, "C:\\BIN", "A",
+        {"the name unchanged first",
+         {{"BIN/a", true}, {"BIN/A.COM", true}},
+         "C:\\BIN",
+         "A",
          "C:\\BIN\\A"},
         {"then .COM", {{"BIN/A.COM", true}, {"BIN/A.EXE", true}}, "C:\\BIN", "A", "C:\\BIN\\A.COM"},
         {"then .EXE", {{"BIN/A.EXE", true}}, "C:\\BIN", "A", "C:\\BIN\\A.EXE"},
         {"no .BAT added", {{"BIN/A.BAT", false}}, "C:\\BIN", "A", ""},
-        {"current directory first", {{"A.EXE", true}, {"BIN/A.COM", true}}, "C:\\BIN", "A",
+        {"current directory first",
+         {{"A.EXE", true}, {"BIN/A.COM", true}},
+         "C:\\BIN",
+         "A",
          "C:\\A.EXE"},
     };
     for (const SearchCase& t : cases) {
@@ -120,14 +154,18 @@ TEST_F(DosExec, ABareCommandNameFallsBackToTheHostPath) {
     EXPECT_EQ(pc::find_command_program("ovtesttool", found, reason), pc::DOS_OK);
     EXPECT_EQ(found.host_path, (outside / "ovtesttool").string());
     EXPECT_EQ(found.kind, pc::ProgramKind::HOST);
-    EXPECT_EQ(pc::find_command_program("OVTESTTOOL", found, reason), pc::DOS_OK) << "typed in capitals";
+    EXPECT_EQ(pc::find_command_program("OVTESTTOOL", found, reason), pc::DOS_OK)
+        << "typed in capitals";
     EXPECT_EQ(pc::find_exec_program("ovtesttool", found, reason), pc::DOS_FILE_NOT_FOUND)
         << "a program start searches the DOS path only";
     setenv("PATH", saved.c_str(), 1);
 }
 
 TEST_F(DosExec, WhatAFoundFileIsDecidesHowItRuns) {
-    write_file(c() / "ELF.EXE", "\x7f" "ELF rest", true);
+    write_file(c() / "ELF.EXE",
+               "\x7f"
+               "ELF rest",
+               true);
     write_file(c() / "SCRIPT.EXE", SCRIPT, true);
     write_file(c() / "NOEXEC.EXE", SCRIPT, false);
     write_file(c() / "GAME.EXE", "MZ\x90\x00", false);
@@ -255,15 +293,15 @@ TEST_F(DosExec, AProgramRunsInTheCurrentDosDirectoryAndReturnsItsStatus) {
     int status = 0;
     ASSERT_EQ(pc::dos_exec("PWD", "", status), pc::DOS_OK);
     EXPECT_EQ(status, 7);
-    EXPECT_EQ(read_file(c() / "SUB" / "WHERE.TXT"),
-              fs::canonical(c() / "SUB").string() + "\n");
+    EXPECT_EQ(read_file(c() / "SUB" / "WHERE.TXT"), fs::canonical(c() / "SUB").string() + "\n");
 }
 
 TEST_F(DosExec, DosboxGetsEveryReadyDriveTheDirectoryAndTheProgram) {
     fs::path fake = root() / "fakebin";
-    write_file(fake / "dosbox",
-               "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\000' \"$a\"; done > \"$OV_DOSBOX_ARGV\"\n",
-               true);
+    write_file(
+        fake / "dosbox",
+        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\000' \"$a\"; done > \"$OV_DOSBOX_ARGV\"\n",
+        true);
     fs::path floppy = root() / "floppy";
     fs::create_directories(floppy);
     fs::path quoted = root() / "say\"hi";
@@ -284,12 +322,13 @@ TEST_F(DosExec, DosboxGetsEveryReadyDriveTheDirectoryAndTheProgram) {
     setenv("PATH", saved.c_str(), 1);
     unsetenv("OV_DOSBOX_ARGV");
     std::string expected;
-    for (const std::string& a :
-         std::vector<std::string>{"-conf", (c() / "OV" / "dosbox.conf").string(), std::string("-noautoexec"),
-          std::string("-c"), "mount A \"" + floppy.string() + "\" -t floppy", std::string("-c"),
-          "mount C \"" + c().string() + "\"", std::string("-c"), std::string("C:"),
-          std::string("-c"), std::string("cd \\GAMES"), std::string("-c"),
-          std::string("C:\\GAMES\\GAME.EXE /X FILE.DAT"), std::string("-c"), std::string("exit")})
+    for (const std::string& a : std::vector<std::string>{
+             "-conf", (c() / "OV" / "dosbox.conf").string(), std::string("-noautoexec"),
+             std::string("-c"), "mount A \"" + floppy.string() + "\" -t floppy", std::string("-c"),
+             "mount C \"" + c().string() + "\"", std::string("-c"), std::string("C:"),
+             std::string("-c"), std::string("cd \\GAMES"), std::string("-c"),
+             std::string("C:\\GAMES\\GAME.EXE /X FILE.DAT"), std::string("-c"),
+             std::string("exit")})
         expected += a + '\0';
     EXPECT_EQ(read_file(root() / "argv.bin"), expected);
     EXPECT_EQ(pc::session_figures().last_program, "C:\\GAMES\\GAME.EXE");

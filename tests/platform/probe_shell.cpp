@@ -11,11 +11,11 @@
 // (default 0), as quit_shell does.
 // inplace: asks for PROGRAM to run in the probe's place and ends at once. Started with
 // /RELOAD (as the launcher does) or inplace, the dump also holds the arguments and the
-// session; leaving deletes OV_TMP.BAT, Alt-R writes a reload batch (OV_TMP.BAT in the program directory: RUN, then
-// the launcher again) and ends, Alt-B asks for a warm boot and ends, and Alt-D opens a DOS
-// window (the interpreter with an empty tail, below a title row). When PROBE.LOG exists in
-// the program directory, each start's first look for input and each Alt-R append a line
-// "start NS" or "end NS" (monotonic nanoseconds) to it.
+// session; leaving deletes OV_TMP.BAT, Alt-R writes a reload batch (OV_TMP.BAT in the program
+// directory: RUN, then the launcher again) and ends, Alt-B asks for a warm boot and ends, and Alt-D
+// opens a DOS window (the interpreter with an empty tail, below a title row). When PROBE.LOG exists
+// in the program directory, each start's first look for input and each Alt-R append a line "start
+// NS" or "end NS" (monotonic nanoseconds) to it.
 #include <time.h>
 
 #include <cstdio>
@@ -102,9 +102,8 @@ void dos_window() {
     pc::video_set_text_page_start(pc::TEXT_ROW_BYTES);
     char comspec[512];
     int status = 0;
-    int result = pc::dos_getenv("COMSPEC", comspec, sizeof comspec)
-                     ? pc::dos_exec(comspec, "", status)
-                     : -1;
+    int result =
+        pc::dos_getenv("COMSPEC", comspec, sizeof comspec) ? pc::dos_exec(comspec, "", status) : -1;
     received.dos_window_results.push_back(result);
 }
 

@@ -124,7 +124,8 @@ TEST_F(Session, AReloadBatchRunsTheProgramAndStartsTheShellAgainThroughTheLaunch
     write_file(drive() / "RUN", "#!/bin/sh\necho ran >> RAN.TXT\n", true);
     ASSERT_EQ(run("state a.json\nkey Alt-R\nstate b.json\nkey Alt-X\n"), 0) << errors();
     std::string b = state("b.json");
-    EXPECT_EQ(member(b, "args"), "[\"/RELOAD\",\"C:\\\\OV\\\\OV.INI\",\"C:\\\\OV\\\\OV.DAT\"]") << b;
+    EXPECT_EQ(member(b, "args"), "[\"/RELOAD\",\"C:\\\\OV\\\\OV.INI\",\"C:\\\\OV\\\\OV.DAT\"]")
+        << b;
     EXPECT_EQ(member(b, "shell_starts"), "2");
     EXPECT_EQ(member(b, "last_program"), "\"C:\\\\RUN\"");
     EXPECT_EQ(member(b, "last_status"), "0");
@@ -138,8 +139,7 @@ TEST_F(Session, AProgramInTheShellsPlaceRunsThenThePromptUntilExit) {
     write_file(drive() / "WORK" / "LongFileName.txt", "x");
     ASSERT_EQ(run("text a.txt\nstate a.json\n"
                   "type cd work\nkey Enter\ntype exit\nkey Enter\n",
-                  "inplace 'C:\\WORK\\HELLO.EXE' 'C:\\WORK\\LONGFI~1.TXT' two",
-                  ""),
+                  "inplace 'C:\\WORK\\HELLO.EXE' 'C:\\WORK\\LONGFI~1.TXT' two", ""),
               0)
         << errors();
     std::string text = read_file(root_ / "a.txt");
@@ -149,8 +149,9 @@ TEST_F(Session, AProgramInTheShellsPlaceRunsThenThePromptUntilExit) {
         << text;
     EXPECT_NE(text.find("\nC:\\>\n"), std::string::npos) << "the prompt follows: " << text;
     std::string json = state("a.json");
-    EXPECT_EQ(json, "{\"session\":{\"shell_starts\":1,\"last_program\":\"C:\\\\WORK\\\\HELLO.EXE\","
-                    "\"last_status\":3}}\n")
+    EXPECT_EQ(json,
+              "{\"session\":{\"shell_starts\":1,\"last_program\":\"C:\\\\WORK\\\\HELLO.EXE\","
+              "\"last_status\":3}}\n")
         << "alone while no shell runs";
 }
 
@@ -175,9 +176,10 @@ TEST_F(Session, ClosingTheWindowHangsUpTheProgram) {
 }
 
 TEST_F(Session, AProgramThatIgnoresTheHangUpIsKilledTwoSecondsLater) {
-    write_file(drive() / "STUBBORN.EXE",
-               "#!/bin/sh\ntrap '' HUP\nsleep 100 &\necho $! > CHILD.TXT\necho $$ > PID.TXT\nwait\n",
-               true);
+    write_file(
+        drive() / "STUBBORN.EXE",
+        "#!/bin/sh\ntrap '' HUP\nsleep 100 &\necho $! > CHILD.TXT\necho $$ > PID.TXT\nwait\n",
+        true);
     ASSERT_EQ(run("wait 300\n", "inplace 'C:\\STUBBORN.EXE'"), 0) << errors();
     EXPECT_GE(elapsed_ms_, 2000);
     EXPECT_LT(elapsed_ms_, 3000);
@@ -222,7 +224,8 @@ TEST_F(Session, OutputThatNeverPausesStopsTheRun) {
 }
 
 TEST_F(Session, AnInstalledDosboxRunsADosProgram) {
-    if (std::system("command -v dosbox > /dev/null") != 0) GTEST_SKIP() << "dosbox is not installed";
+    if (std::system("command -v dosbox > /dev/null") != 0)
+        GTEST_SKIP() << "dosbox is not installed";
     // A .COM program that creates OUT.TXT and writes HELLO and CR LF into it.
     const unsigned char code[] = {0xB4, 0x3C, 0x31, 0xC9, 0xBA, 0x1E, 0x01, 0xCD, 0x21, 0x89,
                                   0xC3, 0xB4, 0x40, 0xB9, 0x07, 0x00, 0xBA, 0x26, 0x01, 0xCD,

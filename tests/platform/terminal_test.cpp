@@ -46,7 +46,7 @@ TEST(Terminal, ColoursOfSgrBecomeTextAttributes) {
         {"\x1b[1m", 0x0F},             // bold default
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.sgr + 1);
+        SCOPED_TRACE(c.sgr[0] ? c.sgr + 1 : "default");
         fresh_screen();
         pc::TerminalScreen t;
         feed(t, std::string(c.sgr) + "X\x1b[0mY");
@@ -143,8 +143,9 @@ TEST(Terminal, BiosKeysBecomeTheBytesATerminalSends) {
         {"Shift-F1", key(0, 0x54, pc::SHIFT_LEFT), "\x1b[1;2P"},
         {"F12", key(0, 0x86), "\x1b[24~"},
         {"Alt-X", key(0, 0x2D, pc::SHIFT_ALT), "\x1bx"},
-        {"Alt-1", key(0, 0x78, pc::SHIFT_ALT), "\x1b"
-                                               "1"},
+        {"Alt-1", key(0, 0x78, pc::SHIFT_ALT),
+         "\x1b"
+         "1"},
     };
     fresh_screen();
     pc::TerminalScreen t;
