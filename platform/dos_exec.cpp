@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -191,10 +193,6 @@ int missing_code(const std::string& name) {
     return DOS_FILE_NOT_FOUND;
 }
 
-int finish_find(FoundProgram& found, std::string& reason) {
-    return classify(found, reason);
-}
-
 int exec_error(int code, const std::string& reason) {
     exec_state.reason = reason;
     return code;
@@ -284,8 +282,7 @@ int find_exec_program(const std::string& name, FoundProgram& found, std::string&
     }
     for (const std::string& dir : dirs)
         for (const std::string& t : tries)
-            if (candidate_file(in_directory(dir, t), false, found))
-                return finish_find(found, reason);
+            if (candidate_file(in_directory(dir, t), false, found)) return classify(found, reason);
     return missing_code(name);
 }
 
@@ -317,7 +314,7 @@ int find_command_program(const std::string& name, FoundProgram& found, std::stri
     for (const std::string& dir : dirs)
         for (const Try& t : tries)
             if (candidate_file(in_directory(dir, t.name), t.need_execute, found))
-                return finish_find(found, reason);
+                return classify(found, reason);
     if (!has_directory(name)) {
         std::string host;
         std::string lower = name;
@@ -327,7 +324,7 @@ int find_command_program(const std::string& name, FoundProgram& found, std::stri
             found.host_path = host;
             found.dos_path = host;
             if (dos_path_from_host(host, found.dos_path) != DOS_OK) found.dos_path = host;
-            return finish_find(found, reason);
+            return classify(found, reason);
         }
     }
     return missing_code(name);

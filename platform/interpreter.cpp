@@ -17,7 +17,7 @@ namespace pc {
 
 namespace {
 
-constexpr size_t LINE_MAX = 127;  // a typed command line, as DOS takes it
+constexpr size_t TYPED_LINE_MAX = 127;  // a typed command line, as DOS takes it
 constexpr size_t BATCH_FILE_MAX = 1 << 20;
 
 std::string upper(const std::string& s) {
@@ -136,7 +136,7 @@ bool Interpreter::read_line(std::string& line) {
             for (size_t i = 0; i < line.size(); ++i)
                 write_output(screen_out_, "\b \b", 3);
             line.clear();
-        } else if (key.ch >= 32 && key.ch != 0xE0 && line.size() < LINE_MAX) {
+        } else if (key.ch >= 32 && key.ch != 0xE0 && line.size() < TYPED_LINE_MAX) {
             line += static_cast<char>(key.ch);
             write_output(screen_out_, &line.back(), 1);
         }
