@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/machine.h"
 #include "platform/video.h"
 
 void console_write(const char* text) {
@@ -15,4 +16,8 @@ void set_text_page_start(uint16_t bytes) {
 
 void speaker_beep(int frequency_hz, int duration_ms) {
     pc::beep(frequency_hz, duration_ms);
+}
+
+void warm_boot() {
+    pc::warm_boot();
 }

@@ -1,5 +1,6 @@
 // BIOS services the shell uses directly: text written to the console in teletype fashion (the
-// text screen, as DOS's standard output shows it) and the PC speaker.
+// text screen, as DOS's standard output shows it), the text page start, the PC speaker and the
+// warm boot.
 #pragma once
 #include <cstdint>
 
@@ -14,3 +15,7 @@ void set_text_page_start(uint16_t bytes);
 
 // A tone on the speaker; silent where there is no sound.
 void speaker_beep(int frequency_hz, int duration_ms);
+
+// A warm boot (INT 19h): the shell's run ends (it leaves its loop after the call), nothing is
+// saved, and the session boots again as at launch. The host is never rebooted.
+void warm_boot();

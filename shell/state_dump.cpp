@@ -6,6 +6,7 @@
 #include "files/picture_library.h"
 #include "files/settings.h"
 #include "shell/shell.h"
+#include "shell/shell_state.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void append_entries(std::string& json) {
 
 // What the session has run, as the platform counts it.
 void append_session(std::string& json) {
-    const SessionFigures& figures = session_figures();
+    SessionFigures figures = session_figures();
     json_member(json, "session");
     json += '{';
     json_number(json, "shell_starts", figures.shell_starts);
@@ -62,6 +63,8 @@ void dump_shell_state(std::string& json) {
     json.clear();
     json += '{';
     append_settings_json(json);
+    append_shell_state_json(json);
+    append_program_files_json(json);
     json_number(json, "picture_count", picture_library.picture_count);
     json_text(json, "error_box", shell_run.error_text);
     append_ranges(json);
