@@ -31,6 +31,10 @@ void poll_busy() {
     if (machine.front_end) machine.front_end->poll_busy();
 }
 
+void poll_quiet() {
+    if (machine.front_end) machine.front_end->poll_quiet();
+}
+
 bool quit_requested() {
     return machine.quit;
 }

@@ -25,12 +25,17 @@ class FrontEnd {
     // A program's output is flowing and nobody looks for input: a window handles its events
     // and presents the screen; the script runner hands nothing over.
     virtual void poll_busy() {}
+    // A program of the session has gone quiet and may wait for a key, while the platform also
+    // waits for its next output or its end, which are no events of the front end: input is
+    // looked for as in poll_input, but a window handles its events without sleeping.
+    virtual void poll_quiet() { poll_input(); }
 };
 
 void set_front_end(FrontEnd* front_end);  // nullptr: a quiet machine for tests (virtual time)
 FrontEnd* front_end();
 void poll_input();
 void poll_busy();
+void poll_quiet();
 
 // Set when the window is closed or the script has ended; the program leaves as on EXIT.
 bool quit_requested();

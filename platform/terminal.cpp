@@ -491,7 +491,7 @@ int watch_child(pid_t pid, int master, TerminalScreen* screen) {
         if (elapsed_ms(last_output) < TERMINAL_QUIET_MS)
             poll_busy();
         else
-            poll_input();
+            poll_quiet();
     }
 }
 
