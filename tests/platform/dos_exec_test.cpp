@@ -1,6 +1,7 @@
 // Program start on a temporary drive: the two search orders, argument translation, argument
 // vectors that no host shell ever reads, descriptors, dosbox's command line, the environment.
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -27,7 +28,7 @@ struct SearchCase {
     const char* found;  // DOS path, or "" when not found
 };
 
-class DosExec : public TempDrive {
+class DosExec : public SessionDrive {
   protected:
     void plant(const std::vector<File>& files) {
         for (const File& f : files) {

@@ -69,16 +69,13 @@ struct BatchCase {
     std::vector<Expected> left;
 };
 
-class InterpreterTest : public TempDrive {
+class InterpreterTest : public SessionDrive {
   protected:
     void SetUp() override {
-        TempDrive::SetUp();
+        SessionDrive::SetUp();
         pc::keyboard_reset();
     }
-    void TearDown() override {
-        pc::set_front_end(nullptr);
-        TempDrive::TearDown();
-    }
+    void TearDown() override { pc::set_front_end(nullptr); }
     void run(const BatchCase& t) {
         fs::remove_all(c());
         fs::create_directories(c());

@@ -1,9 +1,8 @@
-// A temporary directory mapped as drive C: for the tests of program start, the interpreter
-// and the terminal, with small helpers for the files in it.
+// Drive C: on a temporary directory for the tests of program start, the interpreter and the
+// terminal, with small helpers for the files in it.
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "platform/dos_exec.h"
 #include "platform/dos_host.h"
 #include "platform/video.h"
+#include "tests/support/temp_drive.h"
 
 namespace session_test {
 
@@ -53,29 +53,21 @@ inline std::string screen_text() {
     return out;
 }
 
-class TempDrive : public testing::Test {
+// Drive C: on the folder "c" of a fresh temporary directory, current at C:\, with the
+// session's environment built afresh and a cleared text screen.
+class SessionDrive : public testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("ov_session_" + std::to_string(getpid()) + "_" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "c");
-        pc::drive_map_clear();
-        pc::drive_map_set(2, (root_ / "c").string());
+        ASSERT_TRUE(drive_.map('C', "c"));
         pc::dos_select_disk(2);
         pc::dos_set_current_directory("C:\\");
         pc::dos_environment_reset(nullptr);
         pc::video_set_mode(pc::MODE_TEXT);
     }
-    void TearDown() override {
-        chdir("/");
-        fs::remove_all(root_);
-    }
-    fs::path c() const { return root_ / "c"; }
-    fs::path root() const { return root_; }
+    fs::path c() const { return drive_.host("c"); }
+    fs::path root() const { return drive_.root(); }
 
-    fs::path root_;
+    test_support::TempDrive drive_;
 };
 
 }  // namespace session_test

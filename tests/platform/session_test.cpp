@@ -13,6 +13,8 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/temp_drive.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -69,14 +71,9 @@ bool process_gone(const std::string& pid_text) {
 class Session : public testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("ov_session_e2e_" + std::to_string(getpid()) + "_" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
         fs::create_directories(drive() / "OV");
         fs::copy_file(PROBE_PATH, drive() / "OV" / "ov");
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     fs::path drive() const { return root_ / "drive"; }
     void with_launcher() const {
@@ -101,7 +98,8 @@ class Session : public testing::Test {
     }
     std::string errors() const { return read_file(root_ / "stderr.txt"); }
 
-    fs::path root_;
+    test_support::TempDrive temp_;
+    const fs::path root_ = temp_.root();
     long long elapsed_ms_ = 0;
 };
 
