@@ -56,3 +56,7 @@ void calibrate_delay() {
 void delay_ms(uint16_t n) {
     if (n > 0) pc::sleep_ms(n);
 }
+
+uint64_t clock_ms() {
+    return pc::clock_ms();
+}

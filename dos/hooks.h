@@ -48,3 +48,6 @@ void calibrate_delay();
 
 // Waits n milliseconds, sleeping while the window keeps handling its events.
 void delay_ms(uint16_t n);
+
+// The machine's clock: milliseconds since it started (virtual time when headless).
+uint64_t clock_ms();

@@ -53,6 +53,9 @@ uint8_t bios_floppy_type(int drive);     // INT 13h 08h: 4 for a mapped A: or B:
 // Drive and directory (INT 21h 0Eh, 19h, 3Bh, 47h, 39h, 3Ah). After the drive map changes,
 // the first call takes the current drive and directory from the host's working directory
 // (the deepest mapped drive that holds it), else C: or the first mapped letter at its root.
+// Power-on state of drives and directories: every drive at its root, the current drive and
+// directory taken again from the host's working directory at the next call.
+void dos_reset_directories();
 int dos_select_disk(int drive);  // returns the number of drives (the last drive + 1)
 int dos_current_disk();
 int dos_set_current_directory(const char* path);

@@ -136,6 +136,13 @@ void drive_map_clear() {
     state.placed = false;
 }
 
+void dos_reset_directories() {
+    DosState& state = dos_state();
+    for (DriveState& drive : state.drives)
+        drive.current.clear();
+    state.placed = false;
+}
+
 void drive_map_default() {
     drive_map_clear();
     dos_state().drives[2].root = "/";

@@ -1,11 +1,14 @@
 #include <cstring>
 
+#include "archive/archive_list.h"
+#include "archive/archive_message.h"
 #include "dos/bios.h"
 #include "dos/dos.h"
 #include "dos/hooks.h"
 #include "dos/keyboard.h"
 #include "dos/memory.h"
 #include "filemgr/directory_model.h"
+#include "files/applications.h"
 #include "files/ini.h"
 #include "files/picture_library.h"
 #include "files/settings.h"
@@ -14,6 +17,7 @@
 #include "gfx/mouse.h"
 #include "gfx/palette.h"
 #include "gfx/text.h"
+#include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/shell.h"
 #include "ui/button.h"
@@ -34,7 +38,10 @@ void reset_run_state() {
     set_default_settings();
     reset_directory_model();
     std::memset(&entries, 0, sizeof entries);
-    entries.icon_count = 1;  // no icons until the icon bar is read
+    reset_icon_bar();
+    restore_icon_bar();  // no icons until the icon bar is read
+    reset_command_state();
+    reset_archive_state();
     reset_draw_state();
     reset_text_state();
     reset_window_state();
@@ -44,6 +51,12 @@ void reset_run_state() {
     reset_drag_state();
     reset_desktop_state();
     dos_keyboard_reset();
+}
+
+// The archive code's messages, in the box colour it asks for.
+void show_archive_message(const char* text, uint8_t colour) {
+    box_state.box_colour = colour;
+    message_box("%s", text);
 }
 
 }  // namespace
@@ -108,9 +121,11 @@ int run_shell(int argc, const char* const* argv) {
     read_command_line(argc, argv);
     set_file_error_box(show_file_error);
     picture_error_box = show_file_error;
+    archive_message = show_archive_message;
 
     run_main_loop();
     set_file_error_box(nullptr);
     picture_error_box = nullptr;
+    archive_message = record_archive_message;
     return shell_run.exit_code;
 }

@@ -8,6 +8,7 @@
 #include "gfx/mouse.h"
 #include "gfx/text.h"
 #include "ui/button.h"
+#include "ui/shown.h"
 
 WindowState window_state;
 
@@ -31,6 +32,7 @@ void set_geometry(int left, int top, int right, int bottom) {
 
 void reset_window_state() {
     window_state = WindowState{};
+    reset_shown_texts();
     WindowState& w = window_state;
     w.win_bg_colour = 7;
     w.win_title_colour = 7;
@@ -47,6 +49,7 @@ void open_window(int left, int top, int right, int bottom, const char* title) {
     WindowState& w = window_state;
     set_geometry(left, top, right, bottom);
     w.panel_strip_buttons_shown = false;
+    copy_shown(shown_texts.dialog, title);
     const int x0 = win_x0(), x1 = win_x1(), y0 = win_y0(), y1 = win_y1();
     fill_cells(left, y0, right, y1, w.win_bg_colour);
     draw_state.line_colour = 0;
