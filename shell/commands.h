@@ -107,6 +107,10 @@ int count_placeholders(const char* s);
 // left. 13 when complete, else the key that ended a prompt (27 Esc, 0 Enter on no text).
 int16_t substitute_arguments(const char* s);
 
+// Adds the entry of a slot to drop_list as it is now (a later scan refills the slots): a
+// file's full path, or the bare name of a directory, a drive or an icon.
+void append_drop(int slot);
+
 // Fills command_line from s, the next entries of drop_list going into its placeholders.
 void fill_from_drops(const char* s);
 

@@ -170,7 +170,7 @@ int16_t keyword_result(int keyword) {
         case KEYWORD_DESTINATION:
             return CODE_DESTINATION;
         case KEYWORD_DESKTOP:
-            return take_desktop_names(command_state.command_text);
+            return take_desktop_names(shell_state.command_line);
         case KEYWORD_CLOCK:
             // The date and time dialog has nothing to show.
             sound_beep();
@@ -234,26 +234,6 @@ int16_t keyword_result(int keyword) {
     }
 }
 
-// What a drop puts into drop_list: a file's full path, or the bare name of a directory, a
-// drive or an icon, taken now (a later scan refills the slots).
-void append_drop(int slot) {
-    if (slot < 0 || slot >= entries.entry_count || slot >= ENTRY_SLOTS) return;
-    DropEntry& drop = shell_state.drop_list[shell_state.drop_count];
-    drop.is_icon = slot < entries.icon_count;
-    char name[ENTRY_NAME_SIZE];
-    size_t n = 0;
-    for (const char* c = entries.name[slot]; *c != '\0' && n < ENTRY_NAME_SIZE - 1; ++c)
-        name[n++] = drop.is_icon ? *c : upper(*c);
-    name[n] = '\0';
-    if (slot >= entries.first_file) {
-        copy_setting(drop.text, SETTING_TEXT_SIZE, shell_state.current_path);
-        join_path(drop.text, SETTING_TEXT_SIZE, name);
-    } else {
-        copy_setting(drop.text, SETTING_TEXT_SIZE, name);
-    }
-    ++shell_state.drop_count;
-}
-
 // The command string shown filled so far, or "No file required" for one without a place for
 // a file.
 void show_filled(const char* command) {
@@ -272,6 +252,25 @@ void show_filled(const char* command) {
 
 }  // namespace
 
+void append_drop(int slot) {
+    if (slot < 0 || slot >= entries.entry_count || slot >= ENTRY_SLOTS) return;
+    if (shell_state.drop_count < 0 || shell_state.drop_count >= DROP_LIST_SIZE) return;
+    DropEntry& drop = shell_state.drop_list[shell_state.drop_count];
+    drop.is_icon = slot < entries.icon_count;
+    char name[ENTRY_NAME_SIZE];
+    size_t n = 0;
+    for (const char* c = entries.name[slot]; *c != '\0' && n < ENTRY_NAME_SIZE - 1; ++c)
+        name[n++] = drop.is_icon ? *c : upper(*c);
+    name[n] = '\0';
+    if (slot >= entries.first_file) {
+        copy_setting(drop.text, SETTING_TEXT_SIZE, shell_state.current_path);
+        join_path(drop.text, SETTING_TEXT_SIZE, name);
+    } else {
+        copy_setting(drop.text, SETTING_TEXT_SIZE, name);
+    }
+    ++shell_state.drop_count;
+}
+
 int16_t take_desktop_names(const char* line) {
     char* const paths[DESKTOP_FILES] = {program_files.ini, program_files.applications,
                                         program_files.library};
@@ -281,6 +280,8 @@ int16_t take_desktop_names(const char* line) {
     char word[WORD_SIZE];
     next_word(p, word, sizeof word);  // the keyword
     for (int i = 0; i < DESKTOP_FILES && next_word(p, word, sizeof word); ++i) {
+        for (char* c = word; *c != '\0'; ++c)
+            *c = upper(*c);
         if (!absolute_path(word, names[i])) {
             report_file_error(DOS_PATH_NOT_FOUND, word);
             return RESULT_INPUT;
