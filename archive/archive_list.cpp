@@ -49,8 +49,8 @@ int write_archive_list(const char* path) {
     archive_state.archive_mode = any_file_tagged() ? ARCHIVE_TAGGED_FILES : ARCHIVE_ALL_FILES;
     archive_state.stale_list = false;
     const int removed = dos_delete(path);
-    const bool old_list_left = removed != DOS_OK && removed != DOS_FILE_NOT_FOUND &&
-                               removed != DOS_PATH_NOT_FOUND;
+    const bool old_list_left =
+        removed != DOS_OK && removed != DOS_FILE_NOT_FOUND && removed != DOS_PATH_NOT_FOUND;
     int handle = -1;
     if (dos_create(path, 0, handle) != DOS_OK) {
         archive_state.stale_list = old_list_left;

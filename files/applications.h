@@ -14,12 +14,12 @@ constexpr int ICON_PROGRAM_SIZE = 81;
 constexpr int MAX_ANIMATION_CYCLES = 9;  // more cycles are stored, but only 9 play
 
 struct IconRecord {
-    char title[ICON_TITLE_SIZE];  // 12 characters, shown under the picture
-    int16_t picture;              // slot in the picture library
-    int16_t cycles;               // how often the animation plays when the icon starts
-    uint8_t return_flag;          // "Return to OV": start through the reload batch
-    uint8_t pause_flag;           // "Pause at end" of the reload batch
-    char path[ICON_PATH_SIZE];    // working path, made current before the program starts
+    char title[ICON_TITLE_SIZE];      // 12 characters, shown under the picture
+    int16_t picture;                  // slot in the picture library
+    int16_t cycles;                   // how often the animation plays when the icon starts
+    uint8_t return_flag;              // "Return to OV": start through the reload batch
+    uint8_t pause_flag;               // "Pause at end" of the reload batch
+    char path[ICON_PATH_SIZE];        // working path, made current before the program starts
     char program[ICON_PROGRAM_SIZE];  // the command string
 };
 

@@ -36,11 +36,10 @@ const MenuCommand MENU_COMMANDS[MENU_ICON_COUNT] = {
 namespace {
 
 const char* const KEYWORDS[KEYWORD_COUNT] = {
-    "EXIT",        "QUIT_HERE", "DESTINATION", "DESKTOP",      "CLOCK",    "TREE",
-    "JUV",         "BOOT",      "HELP",        "READ",         "SETUP",    "WHERE_IS",
-    "TRASH",       "LOCK",      "UNLOCK",      "DISK_COPY",    "DISK_FORMAT",
-    "MAKE_DIR",    "DOS",       "MAKE_LIST",   "SCREEN_SAVER", "ZIP",      "UNZIP",
-    "ICON_INSTALL", "ICON_EDIT",
+    "EXIT",   "QUIT_HERE", "DESTINATION",  "DESKTOP",   "CLOCK",    "TREE",      "JUV",
+    "BOOT",   "HELP",      "READ",         "SETUP",     "WHERE_IS", "TRASH",     "LOCK",
+    "UNLOCK", "DISK_COPY", "DISK_FORMAT",  "MAKE_DIR",  "DOS",      "MAKE_LIST", "SCREEN_SAVER",
+    "ZIP",    "UNZIP",     "ICON_INSTALL", "ICON_EDIT",
 };
 
 const char* const DEFAULT_PROMPT = "Type the command or press Enter";

@@ -36,7 +36,7 @@ constexpr int PANEL_WINDOW_TOP = 5;
 constexpr int PANEL_WINDOW_BOTTOM = 28;  // row 29 is the status line
 constexpr int SYSTEM_MENU_X = 3;         // below the system-menu box
 constexpr int SYSTEM_MENU_Y = 22;
-constexpr int MENU_ICONS_RIGHT = 616;  // menu icons answer for 8 < x < 616
+constexpr int MENU_ICONS_RIGHT = 616;         // menu icons answer for 8 < x < 616
 constexpr int16_t CODE_NAME_MENU_ICON = 126;  // the query tool names the menu icon
 constexpr int16_t CODE_USER_EXTENSION = 109;
 constexpr int16_t CODE_F4 = 1062;
@@ -244,8 +244,7 @@ Level save_desktop(int16_t&) {
 }
 
 bool on_icon(int slot) {
-    return !entries.archive_view && slot >= 1 && slot < entries.icon_count &&
-           slot < icon_bar.count;
+    return !entries.archive_view && slot >= 1 && slot < entries.icon_count && slot < icon_bar.count;
 }
 
 // Enter from a clicked menu icon, or on an icon-bar icon: the icon animates and starts.
@@ -254,8 +253,8 @@ Level enter(int16_t& code) {
         return run_menu_icon(shell_state.menu_icon_index, code);
     const int entry = entries.current_entry;
     const bool ctrl_m = shell_state.event_source == EVENT_KEYBOARD && key_state.key_ctrl;
-    const bool opened = shell_state.event_source == EVENT_PANEL_ICON ||
-                        shell_state.event_source == EVENT_KEYBOARD;
+    const bool opened =
+        shell_state.event_source == EVENT_PANEL_ICON || shell_state.event_source == EVENT_KEYBOARD;
     if (!ctrl_m && opened && on_icon(entry)) {
         animate_icon(entry);
         return start_icon(entry, code);

@@ -17,8 +17,12 @@ struct DefaultIcon {
 };
 
 const DefaultIcon DEFAULT_ICONS[] = {
-    {"Help", 10, "HELP"},     {"Date & Time", 36, "CLOCK"}, {"Tree", 14, "TREE"},
-    {"Find", 25, "WHERE_IS"}, {"Setup", 24, "SETUP"},       {"DOS prompt", 31, "DOS"},
+    {"Help", 10, "HELP"},
+    {"Date & Time", 36, "CLOCK"},
+    {"Tree", 14, "TREE"},
+    {"Find", 25, "WHERE_IS"},
+    {"Setup", 24, "SETUP"},
+    {"DOS prompt", 31, "DOS"},
     {"Calendar", 44, "DOS moiscope"},
 };
 

@@ -151,14 +151,13 @@ TEST_P(EntriesLine, SetsTheIconCountWithinTheBar) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, EntriesLine,
-    ::testing::Values(
-        EntriesRow{"zero", " \n[Applications]\nEntries = 0\n" + icons(2), 0, 1},
-        EntriesRow{"one", " \n[Applications]\nEntries = 1\n" + icons(2), 0, 1},
-        EntriesRow{"three", " \n[Applications]\nEntries = 3\n" + icons(5), 2, 3},
-        EntriesRow{"forty", " \n[Applications]\nEntries = 40\n" + icons(40), 36, 37},
-        // The file ends early: only the icons whose title line is there.
-        EntriesRow{"short", " \n[Applications]\nEntries = 9\n" + icons(2), 2, 3},
-        EntriesRow{"negative", "[Applications]\nEntries = -4\n" + icons(1), 0, 1}),
+    ::testing::Values(EntriesRow{"zero", " \n[Applications]\nEntries = 0\n" + icons(2), 0, 1},
+                      EntriesRow{"one", " \n[Applications]\nEntries = 1\n" + icons(2), 0, 1},
+                      EntriesRow{"three", " \n[Applications]\nEntries = 3\n" + icons(5), 2, 3},
+                      EntriesRow{"forty", " \n[Applications]\nEntries = 40\n" + icons(40), 36, 37},
+                      // The file ends early: only the icons whose title line is there.
+                      EntriesRow{"short", " \n[Applications]\nEntries = 9\n" + icons(2), 2, 3},
+                      EntriesRow{"negative", "[Applications]\nEntries = -4\n" + icons(1), 0, 1}),
     [](const ::testing::TestParamInfo<EntriesRow>& info) { return info.param.name; });
 
 TEST_F(Applications, LongValuesAreCutToTheirFields) {
@@ -174,8 +173,9 @@ TEST_F(Applications, LongValuesAreCutToTheirFields) {
 }
 
 TEST_F(Applications, FlagsTakeTheirLowestBit) {
-    read_text(crlf("[Applications]\nEntries = 2\nA\nImages & codes = 3 4 2 3\nPath = \n"
-                   "Program = X\n"));
+    read_text(
+        crlf("[Applications]\nEntries = 2\nA\nImages & codes = 3 4 2 3\nPath = \n"
+             "Program = X\n"));
     EXPECT_EQ(icon_bar.slot[1].return_flag, 0);
     EXPECT_EQ(icon_bar.slot[1].pause_flag, 1);
 }
@@ -274,8 +274,7 @@ TEST_F(ApplicationsFile, AFailedWriteShowsTheBoxAndKeepsTheOldFileAndTheChange) 
     EXPECT_EQ(write_applications(), -1);
     EXPECT_EQ(slurp(dir_ / "OV.APP"), old_text);
     EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(last_box,
-              std::string(pc::dos_error_text(pc::DOS_ACCESS_DENIED)) + ", X:\\OV.APP");
+    EXPECT_EQ(last_box, std::string(pc::dos_error_text(pc::DOS_ACCESS_DENIED)) + ", X:\\OV.APP");
     EXPECT_EQ(icon_bar.count, 2) << "the change in memory stays";
 }
 
@@ -327,11 +326,11 @@ TEST_P(DescribeFile, FindsTheEntryOfTheExtension) {
     EXPECT_EQ(describe_file(GetParam().name), GetParam().entry) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, DescribeFile,
-    ::testing::Values(DescribeRow{"README.TXT", 1}, DescribeRow{"readme.txt", 1},
-                      DescribeRow{"MAIN.C", 2}, DescribeRow{"A.TX", 3}, DescribeRow{"A.T", 0},
-                      DescribeRow{"MAKEFILE", 0}, DescribeRow{"NAME.", 0},
-                      DescribeRow{"A.TXTX", 0}, DescribeRow{"A.B.TXT", 0}));
+INSTANTIATE_TEST_SUITE_P(Rows, DescribeFile,
+                         ::testing::Values(DescribeRow{"README.TXT", 1},
+                                           DescribeRow{"readme.txt", 1}, DescribeRow{"MAIN.C", 2},
+                                           DescribeRow{"A.TX", 3}, DescribeRow{"A.T", 0},
+                                           DescribeRow{"MAKEFILE", 0}, DescribeRow{"NAME.", 0},
+                                           DescribeRow{"A.TXTX", 0}, DescribeRow{"A.B.TXT", 0}));
 
 }  // namespace

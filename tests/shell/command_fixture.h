@@ -38,9 +38,9 @@ class Commands : public UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
-        root_ = fs::temp_directory_path() / ("ov_commands_" +
-                                             std::to_string(std::random_device{}()) + "_" +
-                                             testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() /
+                ("ov_commands_" + std::to_string(std::random_device{}()) + "_" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "c" / "WORK" / "SUB");
         fs::create_directories(root_ / "c" / "GAMES");

@@ -29,13 +29,13 @@ struct Icon {
 };
 
 std::string app_file(const std::vector<Icon>& icons) {
-    std::string text = " \r\n[Applications]\r\nEntries = " + std::to_string(icons.size() + 1) +
-                       "\r\n";
+    std::string text =
+        " \r\n[Applications]\r\nEntries = " + std::to_string(icons.size() + 1) + "\r\n";
     for (const Icon& i : icons) {
         text += i.title + "\r\nImages & codes = " + std::to_string(i.picture) + " " +
                 std::to_string(i.cycles) + " " + std::to_string(i.return_flag) + " " +
-                std::to_string(i.pause_flag) + "\r\nPath = " + i.path + "\r\nProgram = " +
-                i.program + "\r\n";
+                std::to_string(i.pause_flag) + "\r\nPath = " + i.path +
+                "\r\nProgram = " + i.program + "\r\n";
     }
     return text;
 }
@@ -88,9 +88,10 @@ TEST_F(Commands, InstallingADirectoryAndAFileWritesTheirIcons) {
     ASSERT_GE(names.size(), 3u);
     EXPECT_EQ(names[1], "\"Readme\"");
     EXPECT_EQ(names[2], "\"Utils\"");
-    EXPECT_NE(json_member(json, "icons").find("{\"slot\":2,\"title\":\"Utils\",\"picture\":4,"
-                                              "\"cycles\":1,\"return_flag\":1,\"pause_flag\":1,"
-                                              "\"path\":\"C:\\\\UTILS\",\"program\":\"\"}"),
+    EXPECT_NE(json_member(json, "icons")
+                  .find("{\"slot\":2,\"title\":\"Utils\",\"picture\":4,"
+                        "\"cycles\":1,\"return_flag\":1,\"pause_flag\":1,"
+                        "\"path\":\"C:\\\\UTILS\",\"program\":\"\"}"),
               std::string::npos)
         << json_member(json, "icons");
 }
@@ -279,14 +280,13 @@ TEST_F(Commands, F2WritesTheIconBarInItsCanonicalForm) {
 
 TEST(DefaultApplications, TheShippedIconBarHasTheToolsAndTheCalendar) {
     const fs::path shipped = fs::path(OV_BINARY_DIR) / "OV.APP";
-    EXPECT_EQ(read_file(shipped),
-              app_file({{"Help", 10, 1, "", "HELP", 1, 0},
-                        {"Date & Time", 36, 1, "", "CLOCK", 1, 0},
-                        {"Tree", 14, 1, "", "TREE", 1, 0},
-                        {"Find", 25, 1, "", "WHERE_IS", 1, 0},
-                        {"Setup", 24, 1, "", "SETUP", 1, 0},
-                        {"DOS prompt", 31, 1, "", "DOS", 1, 0},
-                        {"Calendar", 44, 1, "", "DOS moiscope", 1, 0}}));
+    EXPECT_EQ(read_file(shipped), app_file({{"Help", 10, 1, "", "HELP", 1, 0},
+                                            {"Date & Time", 36, 1, "", "CLOCK", 1, 0},
+                                            {"Tree", 14, 1, "", "TREE", 1, 0},
+                                            {"Find", 25, 1, "", "WHERE_IS", 1, 0},
+                                            {"Setup", 24, 1, "", "SETUP", 1, 0},
+                                            {"DOS prompt", 31, 1, "", "DOS", 1, 0},
+                                            {"Calendar", 44, 1, "", "DOS moiscope", 1, 0}}));
     // A first start shows them.
     ShellDirectory dir("default_app");
     fs::copy_file(shipped, dir.program() / "OV.APP");

@@ -61,12 +61,11 @@ TEST_F(Commands, KeywordsAreRecognisedOnTheUpperCasedLine) {
         EXPECT_EQ(line(), r.after) << r.line;
     }
     // Every keyword, bare and with an argument, in any case; its number is its place.
-    const char* keywords[] = {"EXIT",      "QUIT_HERE",   "DESTINATION",  "DESKTOP", "CLOCK",
-                              "TREE",      "JUV",         "BOOT",         "HELP",    "READ",
-                              "SETUP",     "WHERE_IS",    "TRASH",        "LOCK",    "UNLOCK",
-                              "DISK_COPY", "DISK_FORMAT", "MAKE_DIR",     "DOS",     "MAKE_LIST",
-                              "SCREEN_SAVER", "ZIP",      "UNZIP",        "ICON_INSTALL",
-                              "ICON_EDIT"};
+    const char* keywords[] = {
+        "EXIT",   "QUIT_HERE", "DESTINATION",  "DESKTOP",  "CLOCK",    "TREE",      "JUV",
+        "BOOT",   "HELP",      "READ",         "SETUP",    "WHERE_IS", "TRASH",     "LOCK",
+        "UNLOCK", "DISK_COPY", "DISK_FORMAT",  "MAKE_DIR", "DOS",      "MAKE_LIST", "SCREEN_SAVER",
+        "ZIP",    "UNZIP",     "ICON_INSTALL", "ICON_EDIT"};
     for (int k = 0; k < 25; ++k) {
         std::string lower = keywords[k];
         for (char& c : lower)
@@ -125,7 +124,6 @@ TEST_F(Commands, DropsFillPlaceholdersWithPathsAndNames) {
     }
 }
 
-
 // Each prompt's label, as it was shown when the prompt took its first key.
 struct PromptLabels {
     std::vector<std::string> labels;
@@ -151,26 +149,60 @@ TEST_F(Commands, SubstitutionTakesDropsFirstThenAsks) {
     const Event enter = key(HostKey::ENTER);
     const std::string fallback = "Type the command or press Enter";
     const SubstitutionRow rows[] = {
-        {"a quoted prompt", "READ (\"Text file to read:\")", {}, typed("A.TXT", {enter}),
-         KEY_ENTER, "READ A.TXT", {"Text file to read:"}},
-        {"a bare placeholder", "()", {}, typed("setup", {enter}), KEY_ENTER, "setup",
+        {"a quoted prompt",
+         "READ (\"Text file to read:\")",
+         {},
+         typed("A.TXT", {enter}),
+         KEY_ENTER,
+         "READ A.TXT",
+         {"Text file to read:"}},
+        {"a bare placeholder", "()", {}, typed("setup", {enter}), KEY_ENTER, "setup", {fallback}},
+        {"one drop, one prompt",
+         "COPY () ()",
+         {6},
+         typed("B.TXT", {enter}),
+         KEY_ENTER,
+         "COPY C:\\WORK\\A.TXT B.TXT",
          {fallback}},
-        {"one drop, one prompt", "COPY () ()", {6}, typed("B.TXT", {enter}), KEY_ENTER,
-         "COPY C:\\WORK\\A.TXT B.TXT", {fallback}},
-        {"two drops, no prompt", "COPY () ()", {6, 7}, {}, KEY_ENTER,
-         "COPY C:\\WORK\\A.TXT C:\\WORK\\B.TXT", {}},
-        {"the default answer", "EDIT (\"File:\"NOTES.TXT)", {}, {enter}, KEY_ENTER,
-         "EDIT NOTES.TXT", {"File:"}},
-        {"a prompt holding a parenthesis", "EDIT (\"File (name):\") -r", {},
-         typed("X", {enter}), KEY_ENTER, "EDIT X -r", {"File (name):"}},
+        {"two drops, no prompt",
+         "COPY () ()",
+         {6, 7},
+         {},
+         KEY_ENTER,
+         "COPY C:\\WORK\\A.TXT C:\\WORK\\B.TXT",
+         {}},
+        {"the default answer",
+         "EDIT (\"File:\"NOTES.TXT)",
+         {},
+         {enter},
+         KEY_ENTER,
+         "EDIT NOTES.TXT",
+         {"File:"}},
+        {"a prompt holding a parenthesis",
+         "EDIT (\"File (name):\") -r",
+         {},
+         typed("X", {enter}),
+         KEY_ENTER,
+         "EDIT X -r",
+         {"File (name):"}},
         {"no placeholder", "SETUP", {}, {}, KEY_ENTER, "SETUP", {}},
-        {"esc", "READ (\"Text file to read:\")", {}, typed("A", {key(HostKey::ESCAPE)}), KEY_ESC,
-         "READ ", {"Text file to read:"}},
+        {"esc",
+         "READ (\"Text file to read:\")",
+         {},
+         typed("A", {key(HostKey::ESCAPE)}),
+         KEY_ESC,
+         "READ ",
+         {"Text file to read:"}},
         {"an empty answer", "COPY () ()", {}, {enter}, 0, "COPY ", {fallback}},
         // The move is taken by the second prompt's field, so its Esc is not flushed as typed
         // ahead of it.
-        {"the second prompt cancelled", "COPY () ()", {},
-         typed("A", {enter, move(0, 0), move(1, 1), key(HostKey::ESCAPE)}), KEY_ESC, "COPY A ", {fallback}},
+        {"the second prompt cancelled",
+         "COPY () ()",
+         {},
+         typed("A", {enter, move(0, 0), move(1, 1), key(HostKey::ESCAPE)}),
+         KEY_ESC,
+         "COPY A ",
+         {fallback}},
     };
     PromptLabels seen;
     fe.on_hand_over(PromptLabels::hook, &seen);
@@ -219,14 +251,37 @@ struct ResultRow {
 
 TEST_F(Commands, EachKeywordGivesItsResult) {
     const ResultRow rows[] = {
-        {"EXIT", 1107},        {"QUIT_HERE", 113},   {"DESTINATION ()", 62}, {"CLOCK", 1},
-        {"TREE", 116},         {"JUV", 1},           {"HELP", 1059},         {"READ X.TXT", 6003},
-        {"SETUP", 115},        {"WHERE_IS A", 119},  {"TRASH", 1083},        {"LOCK A", 108},
-        {"UNLOCK A", 117},     {"DISK_COPY", 61},    {"DISK_FORMAT", 102},   {"MAKE_DIR", 107},
-        {"DOS", 111},          {"DOS dir", 6002},    {"MAKE_LIST", 0},       {"ZIP ()", 122},
-        {"UNZIP A.ZIP", 85},   {"ICON_INSTALL", 105}, {"ICON_EDIT", 118},    {"", 0},
-        {"   ", 0},            {"READX", 4},         {"GAME.EXE -Q", 4},     {"TOOL.COM", 4},
-        {"SETUP.BAT /X", 5},   {"README.TXT", 4},    {"DESKTOP", 3},
+        {"EXIT", 1107},
+        {"QUIT_HERE", 113},
+        {"DESTINATION ()", 62},
+        {"CLOCK", 1},
+        {"TREE", 116},
+        {"JUV", 1},
+        {"HELP", 1059},
+        {"READ X.TXT", 6003},
+        {"SETUP", 115},
+        {"WHERE_IS A", 119},
+        {"TRASH", 1083},
+        {"LOCK A", 108},
+        {"UNLOCK A", 117},
+        {"DISK_COPY", 61},
+        {"DISK_FORMAT", 102},
+        {"MAKE_DIR", 107},
+        {"DOS", 111},
+        {"DOS dir", 6002},
+        {"MAKE_LIST", 0},
+        {"ZIP ()", 122},
+        {"UNZIP A.ZIP", 85},
+        {"ICON_INSTALL", 105},
+        {"ICON_EDIT", 118},
+        {"", 0},
+        {"   ", 0},
+        {"READX", 4},
+        {"GAME.EXE -Q", 4},
+        {"TOOL.COM", 4},
+        {"SETUP.BAT /X", 5},
+        {"README.TXT", 4},
+        {"DESKTOP", 3},
     };
     for (const ResultRow& r : rows) {
         copy_setting(shell_state.command_line, COMMAND_LINE_SIZE, r.line);
@@ -243,8 +298,8 @@ TEST_F(Commands, TheCommandTextKeepsItsCase) {
 
 TEST_F(Commands, ResultsContinueAtTheirLevels) {
     const std::pair<int16_t, Level> rows[] = {
-        {0, LEVEL_REDRAW},   {1, LEVEL_INPUT},    {2, LEVEL_REPAINT},  {3, LEVEL_RESTART},
-        {4, LEVEL_DISPATCH}, {5, LEVEL_DISPATCH}, {6, LEVEL_REDRAW},   {1083, LEVEL_DISPATCH},
+        {0, LEVEL_REDRAW},   {1, LEVEL_INPUT},    {2, LEVEL_REPAINT}, {3, LEVEL_RESTART},
+        {4, LEVEL_DISPATCH}, {5, LEVEL_DISPATCH}, {6, LEVEL_REDRAW},  {1083, LEVEL_DISPATCH},
     };
     for (const auto& [result, level] : rows) {
         int16_t code = -1;
@@ -342,8 +397,7 @@ TEST_F(Desktop, TheWordsReplaceTheFilesInTurn) {
     const Row rows[] = {
         {"DESKTOP A.INI B.APP", "C:\\CFG\\A.INI", "C:\\CFG\\B.APP", "C:\\OV\\OV.DAT"},
         {"desktop a.ini", "C:\\CFG\\A.INI", "C:\\OV\\OV.APP", "C:\\OV\\OV.DAT"},
-        {"DESKTOP \\CFG\\A.INI X.APP C.DAT", "C:\\CFG\\A.INI", "C:\\CFG\\X.APP",
-         "C:\\CFG\\C.DAT"},
+        {"DESKTOP \\CFG\\A.INI X.APP C.DAT", "C:\\CFG\\A.INI", "C:\\CFG\\X.APP", "C:\\CFG\\C.DAT"},
         {"DESKTOP C:A.INI", "C:\\CFG\\A.INI", "C:\\OV\\OV.APP", "C:\\OV\\OV.DAT"},
         {"DESKTOP", "C:\\OV\\OV.INI", "C:\\OV\\OV.APP", "C:\\OV\\OV.DAT"},
     };

@@ -51,8 +51,8 @@ TEST_F(IconBarRecords, MovingAnIconShiftsTheOnesBetween) {
         int from, to;
         const char* order;
     } rows[] = {
-        {1, 4, "23415"}, {4, 1, "41235"}, {2, 2, "12345"}, {5, 1, "51234"}, {1, 5, "23451"},
-        {0, 3, "12345"}, {3, 6, "12345"},
+        {1, 4, "23415"}, {4, 1, "41235"}, {2, 2, "12345"}, {5, 1, "51234"},
+        {1, 5, "23451"}, {0, 3, "12345"}, {3, 6, "12345"},
     };
     for (const auto& r : rows) {
         SetUp();
@@ -88,9 +88,8 @@ TEST_F(IconBarRecords, RemovingClosesTheGapAndInsertingOpensOne) {
 
 TEST(EntryPicture, EachKindHasItsSlot) {
     const std::pair<uint8_t, int> rows[] = {
-        {KIND_BAT, 5},    {KIND_COM, 5},   {KIND_EXE, 5},       {KIND_ZIP, 7},
-        {KIND_LZH, 8},    {KIND_FLOPPY, 0}, {KIND_DRIVE, 1},    {KIND_DIRECTORY, 4},
-        {KIND_PARENT, 3}, {KIND_OTHER, 6},
+        {KIND_BAT, 5},    {KIND_COM, 5},   {KIND_EXE, 5},       {KIND_ZIP, 7},    {KIND_LZH, 8},
+        {KIND_FLOPPY, 0}, {KIND_DRIVE, 1}, {KIND_DIRECTORY, 4}, {KIND_PARENT, 3}, {KIND_OTHER, 6},
     };
     for (const auto& [kind, slot] : rows)
         EXPECT_EQ(entry_picture_slot(kind), slot) << int{kind};
@@ -106,12 +105,11 @@ class Install : public Commands {
     void panel() {
         icon_bar.count = 4;
         restore_icon_bar();
-        const char* names[] = {"C:",       "work",         "a.txt", "b.txt",
-                               "utils",    "readme.txt",   "edit.com",
-                               "longname.txt", "..",       "abcdefghi.tx"};
-        const uint8_t kinds[] = {KIND_DRIVE, KIND_DIRECTORY, KIND_OTHER, KIND_OTHER,
-                                 KIND_DIRECTORY, KIND_OTHER, KIND_COM,   KIND_OTHER,
-                                 KIND_PARENT, KIND_OTHER};
+        const char* names[] = {"C:",         "work",     "a.txt",        "b.txt", "utils",
+                               "readme.txt", "edit.com", "longname.txt", "..",    "abcdefghi.tx"};
+        const uint8_t kinds[] = {KIND_DRIVE,     KIND_DIRECTORY, KIND_OTHER, KIND_OTHER,
+                                 KIND_DIRECTORY, KIND_OTHER,     KIND_COM,   KIND_OTHER,
+                                 KIND_PARENT,    KIND_OTHER};
         for (int i = 0; i < 10; ++i) {
             std::strcpy(entries.name[4 + i], names[i]);
             entries.kind[4 + i] = kinds[i];
@@ -283,8 +281,7 @@ TEST_F(Commands, DropsThatFindNothingAreIgnored) {
     EXPECT_EQ(shell_state.drop_count, 0);
     // A full list takes no more.
     icon_bar.slot[1].program[0] = '\0';
-    copy_setting(icon_bar.slot[1].program, ICON_PROGRAM_SIZE,
-                 "X () () () () () () () () () () ()");
+    copy_setting(icon_bar.slot[1].program, ICON_PROGRAM_SIZE, "X () () () () () () () () () () ()");
     for (int i = 0; i < DROP_LIST_SIZE + 2; ++i) {
         drop(6);
         EXPECT_EQ(drop_on_icon(code), LEVEL_INPUT);
@@ -298,7 +295,7 @@ TEST_F(Commands, DropsThatFindNothingAreIgnored) {
 
 TEST_F(Commands, ADropOnAMenuIconRunsItsCommandOnTheEntry) {
     int16_t code = 0;
-    entries.current_entry = 6;  // A.TXT
+    entries.current_entry = 6;    // A.TXT
     shell_state.drop_target = 4;  // Read text file
     EXPECT_EQ(drop_on_menu_icon(code), LEVEL_DISPATCH);
     EXPECT_EQ(code, CODE_READ);

@@ -54,7 +54,8 @@ class MenuIcons : public testing::Test {
         dir_ = std::make_unique<ShellDirectory>(
             std::string("menu_") + testing::UnitTest::GetInstance()->current_test_info()->name());
         dir_->write(dir_->root() / "pictures.txt", pictures());
-        const std::string command = std::string("'") + OVDAT_TOOL + "' build --frames 4 --output '" +
+        const std::string command = std::string("'") + OVDAT_TOOL +
+                                    "' build --frames 4 --output '" +
                                     (dir_->program() / "OV.DAT").string() + "' '" +
                                     (dir_->root() / "pictures.txt").string() + "' > /dev/null 2>&1";
         const int raw = std::system(command.c_str());
