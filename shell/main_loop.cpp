@@ -360,12 +360,15 @@ Level carry_out(int16_t& code) {
     return LEVEL_INPUT;
 }
 
+// The entry under the cursor, unless a command's argument was typed or dropped: the code a
+// command hands on works on that name.
 void take_selected_name() {
     char* name = shell_state.selected_name;
-    if (panel_empty()) {
-        name[0] = '\0';
-    } else if (entries.current_entry >= entries.icon_count) {
-        copy_setting(name, SETTING_TEXT_SIZE, entries.name[entries.current_entry]);
+    if (!shell_state.typed_argument) {
+        if (panel_empty())
+            name[0] = '\0';
+        else if (entries.current_entry >= entries.icon_count)
+            copy_setting(name, SETTING_TEXT_SIZE, entries.name[entries.current_entry]);
     }
     for (char* p = name; *p != '\0'; ++p)
         *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));

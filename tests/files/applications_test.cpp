@@ -1,6 +1,7 @@
 // OV.APP read and written byte for byte, the reader's rows for damaged files, a write that
 // fails, the user extension and the file-type descriptions.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -225,6 +226,10 @@ TEST_F(Applications, RestoringTheBarPutsBackCountAndTitles) {
 
 class ApplicationsFile : public Applications {
   protected:
+    static void remove_last_icon() {
+        --icon_bar.count;
+        restore_icon_bar();
+    }
     void SetUp() override {
         Applications::SetUp();
         dir_ = fs::temp_directory_path() /
@@ -276,6 +281,22 @@ TEST_F(ApplicationsFile, AFailedWriteShowsTheBoxAndKeepsTheOldFileAndTheChange) 
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(last_box, std::string(pc::dos_error_text(pc::DOS_ACCESS_DENIED)) + ", X:\\OV.APP");
     EXPECT_EQ(icon_bar.count, 2) << "the change in memory stays";
+}
+
+TEST_F(ApplicationsFile, AnUnwritableDirectoryShowsTheBoxAndKeepsTheOldFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into any directory; the locked file above";
+    const std::string old_text = fixture("canonical.app");
+    spit(dir_ / "OV.APP", old_text);
+    read_applications();
+    fs::permissions(dir_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    remove_last_icon();
+    const int result = write_applications();
+    fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(slurp(dir_ / "OV.APP"), old_text);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_NE(last_box.find(", X:\\OV.APP"), std::string::npos) << last_box;
 }
 
 struct ExtensionRow {

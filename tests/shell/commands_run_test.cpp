@@ -161,6 +161,20 @@ TEST_F(Commands, JuvChangesDirectoryAndThePanelFollows) {
         << "a drive that does not exist changes nothing";
 }
 
+// The code a command hands on works on the argument typed for it, not on the entry under the
+// cursor.
+TEST_F(Commands, ATypedArgumentIsTheNameTheActionGets) {
+    dir().write(dir().drive() / "A.TXT", "a");
+    dir().set_ini_line("Mask", "Mask = 1 1 1 1 1 1");
+    run("key End\nwait 1\nclick 150 60\nstate prompt.json\ntype notes.txt\nkey Enter\n"
+        "state s.json\nkey Alt-X\n");
+    EXPECT_EQ(json_member(state("prompt.json"), "prompt"), "\"Text file to read:\"");
+    const std::string json = state("s.json");
+    EXPECT_EQ(json_member(json, "selected_name"), "\"NOTES.TXT\"");
+    EXPECT_EQ(json_member(json, "command_line"), "\"READ NOTES.TXT\"");
+    EXPECT_EQ(json_member(json, "event_source"), "0");
+}
+
 TEST_F(Commands, TheScreenSaverIsBlackUntilAKeyThenTheDesktopComesBack) {
     icons({{"Saver", 50, 1, "", "SCREEN_SAVER"}});
     run("wait 1\nshot before.png\nkey Enter\nshot black.png\nkey a\nwait 1\nshot after.png\n"
