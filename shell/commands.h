@@ -128,9 +128,15 @@ int16_t run_command_line();
 Level level_for_result(int16_t result, int16_t& code);
 
 // The new configuration, applications and picture files of a DESKTOP line, each word after the
-// keyword in turn, made absolute at once. 3 when taken (the next restart reads them), or 1
-// after the red box when the configuration or the picture library cannot be opened.
+// keyword in turn, in upper case and made absolute at once. 3 when taken (the next restart reads
+// them), or 1 after the red box when the configuration or the picture library cannot be opened.
 int16_t take_desktop_names(const char* line);
+
+// Drops (action codes 5002 and 5001): the entry dragged onto the icon-bar icon at
+// current_entry, or the current entry dragged onto the menu icon drop_target. The first waits
+// for more drops until every placeholder has one, then starts the icon.
+Level drop_on_icon(int16_t& code);
+Level drop_on_menu_icon(int16_t& code);
 
 // F4: the files of command_line when it is a DESKTOP line (3, or 1 after the red box), else the
 // same files read again (3).

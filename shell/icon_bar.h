@@ -53,8 +53,3 @@ Level start_icon(int i, int16_t& code);
 
 // Carries out menu icon k's command, asking for its argument where it asks.
 Level run_menu_icon(int k, int16_t& code);
-
-// Drops (action codes 5002 and 5001): the entry dragged onto the icon-bar icon at
-// current_entry, or onto the menu icon drop_target.
-Level drop_on_icon(int16_t& code);
-Level drop_on_menu_icon(int16_t& code);

@@ -172,7 +172,6 @@ int16_t keyword_result(int keyword) {
         case KEYWORD_DESKTOP:
             return take_desktop_names(shell_state.command_line);
         case KEYWORD_CLOCK:
-            // The date and time dialog has nothing to show.
             sound_beep();
             return RESULT_INPUT;
         case KEYWORD_TREE:

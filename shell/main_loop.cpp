@@ -263,10 +263,6 @@ Level enter(int16_t& code) {
     return LEVEL_INPUT;
 }
 
-Level install(int16_t& code) {
-    return install_entry(code);
-}
-
 Level user_extension(int16_t&) {
     return ask_user_extension() != 0 ? LEVEL_RESCAN : LEVEL_INPUT;
 }
@@ -296,14 +292,6 @@ Level delete_key(int16_t&) {
     }
     sound_beep();
     return LEVEL_INPUT;
-}
-
-Level menu_icon_drop(int16_t& code) {
-    return drop_on_menu_icon(code);
-}
-
-Level icon_drop(int16_t& code) {
-    return drop_on_icon(code);
 }
 
 // The system menu under the system-menu box; the answer is dispatched as an action code.
@@ -336,13 +324,13 @@ const Action ACTIONS[] = {
     {CODE_F2, save_desktop},
     {CODE_SYSTEM_MENU, system_menu},
     {KEY_ENTER, enter},
-    {CODE_INSTALL, install},
+    {CODE_INSTALL, install_entry},
     {CODE_USER_EXTENSION, user_extension},
     {CODE_F4, reload},
     {KEY_INS, move_dropped_icon},
     {KEY_DEL, delete_key},
-    {CODE_DROP_ON_MENU_ICON, menu_icon_drop},
-    {CODE_DROP_ON_ICON, icon_drop},
+    {CODE_DROP_ON_MENU_ICON, drop_on_menu_icon},
+    {CODE_DROP_ON_ICON, drop_on_icon},
 };
 
 // An action that left the current drive or directory other than the one listed continues at
