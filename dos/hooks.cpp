@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/dos_host.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 
 DosHooks dos_hooks = {false, false, false, 0, 2386};
 
@@ -59,4 +60,8 @@ void delay_ms(uint16_t n) {
 
 uint64_t clock_ms() {
     return pc::clock_ms();
+}
+
+void set_state_dumper(StateDumper dumper) {
+    pc::set_state_dumper(dumper);
 }

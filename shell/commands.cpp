@@ -6,6 +6,7 @@
 #include "filemgr/directory_model.h"
 #include "files/applications.h"
 #include "shell/shell.h"
+#include "shell/shell_state.h"
 #include "ui/keys.h"
 #include "ui/message_box.h"
 

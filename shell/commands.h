@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "files/settings.h"
 #include "shell/levels.h"
+#include "shell/shell_state.h"
 
 constexpr int MENU_ICON_COUNT = 19;
 constexpr int16_t MENU_ICON_CYCLES = 1;

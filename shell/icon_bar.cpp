@@ -18,6 +18,7 @@
 #include "shell/desktop.h"
 #include "shell/run_program.h"
 #include "shell/shell.h"
+#include "shell/shell_state.h"
 #include "ui/keys.h"
 #include "ui/message_box.h"
 

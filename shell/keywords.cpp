@@ -19,6 +19,7 @@
 #include "shell/desktop.h"
 #include "shell/icon_bar.h"
 #include "shell/shell.h"
+#include "shell/shell_state.h"
 #include "ui/keys.h"
 #include "ui/message_box.h"
 

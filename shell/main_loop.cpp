@@ -22,9 +22,10 @@
 #include "shell/desktop.h"
 #include "shell/icon_bar.h"
 #include "shell/shell.h"
+#include "shell/shell_state.h"
 #include "ui/button.h"
 #include "ui/keys.h"
-#include "ui/move_size.h"
+#include "ui/popup_menu.h"
 #include "ui/shown.h"
 #include "ui/window.h"
 

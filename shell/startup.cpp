@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "accessories/reader.h"
 #include "archive/archive_list.h"
 #include "archive/archive_message.h"
 #include "dos/bios.h"
@@ -20,6 +21,7 @@
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/shell.h"
+#include "shell/shell_state.h"
 #include "ui/button.h"
 #include "ui/keys.h"
 #include "ui/message_box.h"
@@ -44,6 +46,7 @@ void reset_run_state() {
     reset_archive_state();
     reset_draw_state();
     reset_text_state();
+    reset_reader_settings();
     reset_window_state();
     reset_button_tables();
     reset_key_state();

@@ -31,7 +31,7 @@ class ArchiveList : public testing::Test {
         reset_archive_state();
         clear_last_archive_message();
     }
-    TempDrive drive;
+    ArchiveDrive drive;
 };
 
 TEST_F(ArchiveList, NamesTheTaggedFilesInPanelOrder) {

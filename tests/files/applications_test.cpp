@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
@@ -17,12 +16,11 @@
 #include "files/ini.h"
 #include "files/settings.h"
 #include "platform/dos_host.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int DRIVE_X = 23;
 
 std::string slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -232,22 +230,11 @@ class ApplicationsFile : public Applications {
     }
     void SetUp() override {
         Applications::SetUp();
-        dir_ = fs::temp_directory_path() /
-               ("ov_app_" + std::to_string(std::random_device{}()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        pc::drive_map_default();
-        ASSERT_TRUE(pc::drive_map_set(DRIVE_X, dir_.string()));
+        ASSERT_TRUE(drive_.map('X'));
+        dir_ = drive_.root();
         copy_setting(program_files.applications, SETTING_TEXT_SIZE, "X:\\OV.APP");
     }
-    void TearDown() override {
-        Applications::TearDown();
-        pc::drive_map_default();
-        std::error_code ignored;
-        fs::permissions(dir_ / "OV.APP", fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
-    }
+    test_support::TempDrive drive_;
     fs::path dir_;
 };
 

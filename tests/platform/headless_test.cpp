@@ -276,6 +276,7 @@ TEST_F(Headless, BadLineStopsTheRunWithItsNumber) {
         {"key", "key needs"},
         {"key Ctrl-\xC3\xA9", "Ctrl or Alt"},
         {"type", "type needs text"},
+        {"type ab\xFF", "text is not UTF-8"},
         {"move 640 10", "position"},
         {"move 10", "move needs"},
         {"click 1 2 middle", "click takes"},

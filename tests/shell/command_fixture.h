@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "filemgr/directory_model.h"
@@ -17,6 +16,7 @@
 #include "platform/machine.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
+#include "tests/support/temp_drive.h"
 #include "tests/ui/ui_support.h"
 
 namespace command_test {
@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 using namespace ui_test;
 
 constexpr int DRIVE_C = 2;
-constexpr int DRIVE_D = 3;
 
 inline std::string error_box;
 inline void record_error_box(const char* text) {
@@ -38,17 +37,13 @@ class Commands : public UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
-        root_ = fs::temp_directory_path() /
-                ("ov_commands_" + std::to_string(std::random_device{}()) + "_" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
+        root_ = drive_.root();
         fs::create_directories(root_ / "c" / "WORK" / "SUB");
         fs::create_directories(root_ / "c" / "GAMES");
         fs::create_directories(root_ / "c" / "CFG");
         fs::create_directories(root_ / "d" / "DATA");
-        pc::drive_map_clear();
-        ASSERT_TRUE(pc::drive_map_set(DRIVE_C, (root_ / "c").string()));
-        ASSERT_TRUE(pc::drive_map_set(DRIVE_D, (root_ / "d").string()));
+        ASSERT_TRUE(drive_.map('C', "c"));
+        ASSERT_TRUE(drive_.map('D', "d"));
         pc::dos_select_disk(DRIVE_C);
         ASSERT_EQ(pc::dos_set_current_directory("C:\\WORK"), pc::DOS_OK);
 
@@ -83,9 +78,6 @@ class Commands : public UiTest {
     void TearDown() override {
         set_file_error_box(nullptr);
         pc::take_warm_boot();
-        pc::drive_map_default();
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
         UiTest::TearDown();
     }
     void add_icon(const char* title, const char* program) {
@@ -102,6 +94,7 @@ class Commands : public UiTest {
     }
     static std::string line() { return shell_state.command_line; }
     static std::string current() { return shell_state.current_path; }
+    test_support::TempDrive drive_;
     fs::path root_;
 };
 
