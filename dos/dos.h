@@ -23,6 +23,7 @@ using pc::dos_program_path;
 using pc::dos_read;
 using pc::dos_remove_directory;
 using pc::dos_rename;
+using pc::dos_replace_file;
 using pc::dos_seek;
 using pc::dos_select_disk;
 using pc::dos_set_attributes;
@@ -32,6 +33,7 @@ using pc::DosFind;
 
 using pc::DOS_ACCESS_DENIED;
 using pc::DOS_CURRENT_DIRECTORY;
+using pc::DOS_DISK_FULL;
 using pc::DOS_DRIVE_NOT_READY;
 using pc::DOS_FILE_EXISTS;
 using pc::DOS_FILE_NOT_FOUND;

@@ -13,6 +13,9 @@ constexpr int TYPE_DESCRIPTION_COUNT = 65;  // entry 0 is always empty
 constexpr int TYPE_DESCRIPTION_SIZE = 45;   // 44 characters
 constexpr int DROP_LIST_SIZE = 10;
 constexpr int ICON_DIALOG_HEIGHT = 19;  // rows; fixed, whatever the file says
+// The shell's own file paths (program directory, OV.INI, OV.DAT ...) are held whole, never cut
+// to a DOS buffer: a cut path names another file. A longer one stops the start.
+constexpr int SHELL_PATH_SIZE = 1024;
 
 // A window the user can move and size; cells, and two colours.
 struct WindowPlace {
@@ -22,6 +25,7 @@ struct WindowPlace {
     int16_t height;
     uint8_t title_colour;
     uint8_t interior_colour;
+    bool operator==(const WindowPlace&) const = default;
 };
 
 struct Settings {
@@ -53,6 +57,7 @@ struct Settings {
 
     // "EXT description" lines of the [Extensions] section.
     char type_descriptions[TYPE_DESCRIPTION_COUNT][TYPE_DESCRIPTION_SIZE];
+    bool operator==(const Settings&) const = default;
 };
 
 extern Settings settings;
@@ -74,7 +79,7 @@ enum PointerTool : uint8_t {
 
 struct ShellState {
     bool reload_mode;  // started with "/RELOAD"
-    char program_directory[SETTING_TEXT_SIZE];
+    char program_directory[SHELL_PATH_SIZE];
     char start_directory[SETTING_TEXT_SIZE];
     char start_drive;  // upper case
     char current_path[SETTING_TEXT_SIZE];
@@ -92,6 +97,7 @@ struct ShellState {
     bool reopen_icon_dialog;
     bool ini_loaded;
     bool library_loaded;
+    bool operator==(const ShellState&) const = default;
 };
 
 extern ShellState shell_state;
@@ -99,12 +105,13 @@ extern ShellState shell_state;
 // Full paths of the shell's own files, in the program directory unless the command line
 // named the configuration and the picture library.
 struct ProgramFiles {
-    char ini[SETTING_TEXT_SIZE];           // OV.INI
-    char applications[SETTING_TEXT_SIZE];  // OV.APP
-    char library[SETTING_TEXT_SIZE];       // OV.DAT
-    char help[SETTING_TEXT_SIZE];          // OV.DOC
-    char list[SETTING_TEXT_SIZE];          // ov-list$.tmp
-    char batch[SETTING_TEXT_SIZE];         // OV_TMP.BAT
+    char ini[SHELL_PATH_SIZE];           // OV.INI
+    char applications[SHELL_PATH_SIZE];  // OV.APP
+    char library[SHELL_PATH_SIZE];       // OV.DAT
+    char help[SHELL_PATH_SIZE];          // OV.DOC
+    char list[SHELL_PATH_SIZE];          // ov-list$.tmp
+    char batch[SHELL_PATH_SIZE];         // OV_TMP.BAT; empty when there is no program directory
+    bool operator==(const ProgramFiles&) const = default;
 };
 
 extern ProgramFiles program_files;
@@ -115,29 +122,44 @@ void set_default_settings();
 // Everything of the run-time state back to its state at start.
 void reset_shell_state();
 
+// The layer's state at each start of the shell: the settings as set_default_settings gives
+// them, the run-time state and the file paths as reset_shell_state leaves them, no picture
+// library loaded and no file error.
+void reset_files_state();
+
 // Copies text into a buffer of size bytes, cut to fit.
 void copy_setting(char* out, int size, const char* text);
 
 // Start-up. The program directory from argument 0, a DOS path: its drive and directory, the
 // current drive standing in for a missing drive and the current directory for a missing
-// directory, without a trailing backslash.
-void set_program_directory(const char* argument0);
+// directory, without a trailing backslash. Held whole: false (and the directory left empty)
+// when it leaves no room for the names of the shell's files in SHELL_PATH_SIZE.
+bool set_program_directory(const char* argument0);
+
+enum ProgramDirectory : uint8_t {
+    PROGRAM_DIRECTORY_FOUND,
+    PROGRAM_DIRECTORY_STAND_IN,  // no drive holds the executable: the current directory
+    PROGRAM_DIRECTORY_TOO_LONG,  // the start is refused
+};
 
 // The program directory of the running shell, from argument 0 as the host gives it (a host
 // path, or a bare name found on the PATH), seen through the drive map. When no drive holds the
-// executable, the current directory stands in and the DOS error is returned.
-int find_program_directory(const char* argument0);
+// executable, the current directory stands in.
+ProgramDirectory find_program_directory(const char* argument0);
 
 // The current drive and directory, as the start directory and the start drive.
 void read_start_directory();
 
-// The full paths of the shell's files in the program directory.
-void build_program_files();
+// The full paths of the shell's files in the program directory. Without a program directory
+// of its own (a stand-in) the shell leaves the reload batch's path empty: a batch in the
+// current directory is the user's, never the shell's to delete.
+void build_program_files(ProgramDirectory found);
 
 // The command line after argument 0: "/RELOAD" in any case sets reload_mode; the next two
 // arguments, as the reload batch passes them, name the configuration and the picture library
-// to read instead of those in the program directory.
-void read_command_line(int argc, const char* const* argv);
+// to read instead of those in the program directory. 0, or the number (2 or 3) of an argument
+// too long for SHELL_PATH_SIZE: it is not cut, and the start is refused.
+int read_command_line(int argc, const char* const* argv);
 
 // The settings, the run-time state and the file paths as members of a JSON object
 // ("settings": {...}, "state": {...}, "files": {...}), for the headless runner's state dump.

@@ -41,6 +41,7 @@ struct ColourScheme {
     uint8_t items[COLOUR_ITEM_COUNT];  // colour indices, only the low four bits draw
     uint8_t font_choice;               // icon titles: FONT_DOS or FONT_BIG
     pc::Rgb6 desktop_rgb;              // the shade of the Desktop item's index
+    bool operator==(const ColourScheme&) const = default;
 };
 
 extern ColourScheme colour_scheme;
