@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "dos/dos.h"
-#include "files/ini.h"
 #include "dos/memory.h"
+#include "files/ini.h"
 
 PictureLibrary picture_library;
 PictureErrorBox picture_error_box = nullptr;

@@ -105,8 +105,7 @@ bool set_program_directory(const char* argument0) {
     const size_t directory_length = static_cast<size_t>(name - rest);
 
     char directory[DOS_PATH_MAX + 1] = "";
-    if (directory_length == 0 &&
-        dos_get_current_directory(letter - 'A' + 1, directory) != DOS_OK)
+    if (directory_length == 0 && dos_get_current_directory(letter - 'A' + 1, directory) != DOS_OK)
         directory[0] = '\0';
     // "X:" and the directory (its separator at the end dropped unless it is the root), then one
     // backslash, the longest of the shell's file names and the NUL must fit.

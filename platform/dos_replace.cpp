@@ -35,8 +35,7 @@ std::string unique_name(const std::string& name) {
     uint64_t bits = mix(++counter ^ mix(static_cast<uint64_t>(getpid())) ^
                         mix(static_cast<uint64_t>(now.tv_sec) * 1000000000ull +
                             static_cast<uint64_t>(now.tv_nsec)));
-    static const char LETTERS[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string result = "." + name.substr(0, UNIQUE_STEM_MAX) + ".";
     for (int i = 0; i < 6; ++i) {
         result += LETTERS[bits % 62];
@@ -46,8 +45,8 @@ std::string unique_name(const std::string& name) {
 }
 
 // The new file, made exclusively: an existing name, a link among them, is never opened.
-int create_unique(const std::string& dir, const std::string& name, mode_t mode,
-                  std::string& path, int& fd) {
+int create_unique(const std::string& dir, const std::string& name, mode_t mode, std::string& path,
+                  int& fd) {
     for (int i = 0; i < UNIQUE_TRIES; ++i) {
         path = join_host(dir, unique_name(name));
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);

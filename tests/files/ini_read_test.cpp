@@ -130,8 +130,8 @@ TEST_F(LineReading, AMissingLineCostsOnlyItsOwnLookup) {
 // The same from a file on a drive: the reader goes back across its read chunks, and the end
 // of the text (Ctrl-Z) stays the end.
 TEST(LineReadingFromAFile, AMissingLineCostsOnlyItsOwnLookup) {
-    const std::string dir = ::testing::TempDir() + "ov_ini_rewind_" +
-                            std::to_string(std::random_device{}());
+    const std::string dir =
+        ::testing::TempDir() + "ov_ini_rewind_" + std::to_string(std::random_device{}());
     std::filesystem::create_directories(dir);
     std::string text = "First = 1\r\n";
     for (int i = 0; i < 300; ++i)

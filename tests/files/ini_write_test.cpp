@@ -133,9 +133,9 @@ void hook_step(pc::ReplaceStep step, int answer) {
     pc::set_replace_step_hook(answer_at_step);
 }
 
-constexpr pc::ReplaceStep STEPS[] = {pc::REPLACE_CREATE, pc::REPLACE_WRITE,  pc::REPLACE_FLUSH,
-                                     pc::REPLACE_CLOSE,  pc::REPLACE_RENAME,
-                                     pc::REPLACE_FLUSH_DIRECTORY};
+constexpr pc::ReplaceStep STEPS[] = {pc::REPLACE_CREATE, pc::REPLACE_WRITE,
+                                     pc::REPLACE_FLUSH,  pc::REPLACE_CLOSE,
+                                     pc::REPLACE_RENAME, pc::REPLACE_FLUSH_DIRECTORY};
 
 TEST_F(IniFile, TheDefaultsGiveTheDefaultFile) {
     ASSERT_EQ(write_ini(), 1);
@@ -266,8 +266,8 @@ TEST_F(IniFile, FilesNamedLikeOldSideNamesAreLeftAlone) {
     EXPECT_EQ(fs::read_symlink(dir_ / "OV_INI.NEW"), dir_ / "target.txt");
     EXPECT_EQ(slurp(dir_ / "target.txt"), "the link's target\r\n");
     EXPECT_EQ(slurp(dir_ / "OV_INI.OLD"), "the user's own\r\n");
-    EXPECT_EQ(listing(), (std::vector<std::string>{"OV.INI", "OV_INI.NEW", "OV_INI.OLD",
-                                                   "target.txt"}));
+    EXPECT_EQ(listing(),
+              (std::vector<std::string>{"OV.INI", "OV_INI.NEW", "OV_INI.OLD", "target.txt"}));
 }
 
 TEST_F(IniFile, ADirectoryWhereTheFileWasIsNotReplaced) {
@@ -289,9 +289,9 @@ TEST_F(IniFile, AFullDiskSaysSo) {
         pc::ReplaceStep step;
         int error;
     };
-    for (const FullCase& c : {FullCase{pc::REPLACE_CREATE, ENOSPC},
-                              FullCase{pc::REPLACE_WRITE, ENOSPC},
-                              FullCase{pc::REPLACE_WRITE, EDQUOT}}) {
+    for (const FullCase& c :
+         {FullCase{pc::REPLACE_CREATE, ENOSPC}, FullCase{pc::REPLACE_WRITE, ENOSPC},
+          FullCase{pc::REPLACE_WRITE, EDQUOT}}) {
         SCOPED_TRACE(c.step);
         spit(dir_ / "OV.INI", old_text);
         hook_step(c.step, c.error);

@@ -71,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgramDirectory,
 TEST_F(StartUp, TheRunningExecutableIsFoundThroughTheDriveMap) {
     fs::create_directories(root_ / "c" / "OV");
     { std::ofstream((root_ / "c" / "OV" / "ov").string()) << "program"; }
-    EXPECT_EQ(find_program_directory((root_ / "c" / "OV" / "ov").c_str()),
-              PROGRAM_DIRECTORY_FOUND);
+    EXPECT_EQ(find_program_directory((root_ / "c" / "OV" / "ov").c_str()), PROGRAM_DIRECTORY_FOUND);
     EXPECT_STREQ(shell_state.program_directory, "C:\\OV");
 
     // A program outside every drive: the current directory stands in.

@@ -353,8 +353,8 @@ TEST_F(Headless, DriveMapBesideTheProgramThatCannotBeUsedStopsTheStart) {
     EXPECT_EQ(r.err, map + ":3: not a drive mapping (X: DIR)\n");
 
     // A NUL byte in a line would end the directory's name early: refused at its line.
-    std::ofstream(map, std::ios::binary) << "D: " << dir_.string() << std::string("\0junk", 5)
-                                         << "\n";
+    std::ofstream(map, std::ios::binary)
+        << "D: " << dir_.string() << std::string("\0junk", 5) << "\n";
     r = run((dir_ / "bin/probe").string(), "--headless");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, map + ":1: not a drive mapping (X: DIR)\n");

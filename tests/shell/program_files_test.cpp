@@ -74,8 +74,8 @@ TEST_P(DeepProgramDirectory, IsHeldWhole) {
     dir.write(deep.host.parent_path() / "OV_TMP.BAT", "@echo the parent's\r\n");
     dir.write(deep.host / "OV_TMP.BAT", "@echo off\r\n");
 
-    ASSERT_EQ(dir.run_as("/", (deep.host / "ov").string(), "key Q\nstate s.json\nkey F2\nkey Alt-X\n"),
-              0)
+    ASSERT_EQ(
+        dir.run_as("/", (deep.host / "ov").string(), "key Q\nstate s.json\nkey F2\nkey Alt-X\n"), 0)
         << dir.read(dir.root() / "stderr.txt");
     const std::string json = dir.state("s.json");
     EXPECT_EQ(json_member(json, "program_directory"), json_text(deep.dos));
@@ -90,12 +90,14 @@ TEST_P(DeepProgramDirectory, IsHeldWhole) {
     EXPECT_TRUE(fs::exists(deep.host.parent_path() / "OV_TMP.BAT"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cuts, DeepProgramDirectory,
-    // 73 characters, cut to the parent \LEVEL01\...\LEVEL08\; and 73 cut to
-    // \LEVEL001\...\LEVEL007\L.
-    testing::Values(DeepCase{"cut_on_a_separator", 9, 7}, DeepCase{"cut_inside_a_name", 8, 8}),
-    [](const testing::TestParamInfo<DeepCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cuts, DeepProgramDirectory,
+                         // 73 characters, cut to the parent \LEVEL01\...\LEVEL08\; and 73 cut to
+                         // \LEVEL001\...\LEVEL007\L.
+                         testing::Values(DeepCase{"cut_on_a_separator", 9, 7},
+                                         DeepCase{"cut_inside_a_name", 8, 8}),
+                         [](const testing::TestParamInfo<DeepCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Deeper than the shell's paths can hold: the red box names the reason, and the shell leaves
 // without touching a file; a batch in the directory it was started from is the user's.
@@ -126,8 +128,8 @@ TEST(ProgramFiles, LeavingAfterAFailedStartKeepsTheBatchInTheCurrentDirectory) {
     fs::create_symlink(dir.program() / "ov", dir.root() / "elsewhere" / "ov");
     fs::create_directories(dir.drive() / "WORK");
     dir.write(dir.drive() / "WORK" / "OV_TMP.BAT", "@echo mine\r\n");
-    ASSERT_EQ(dir.run_as((dir.drive() / "WORK").string(), (dir.root() / "elsewhere" / "ov").string(),
-                         "state box.json\n"),
+    ASSERT_EQ(dir.run_as((dir.drive() / "WORK").string(),
+                         (dir.root() / "elsewhere" / "ov").string(), "state box.json\n"),
               0)
         << dir.read(dir.root() / "stderr.txt");
     const std::string json = dir.state("box.json");

@@ -34,13 +34,17 @@ constexpr int C = 2;
 
 // Every object of the shell's state that a start sets, layer by layer. The memory blocks are
 // left out: they are taken once and kept for the life of the process.
-#define RESET_STATE(X)                                                                     \
-    X(dos_hooks) X(drive_space) X(colour_scheme) X(draw_state) X(save_under) X(text_state) \
-        X(reader_settings) X(drag_state) X(mouse_state) X(window_state) X(button_tables)   \
-            X(scroll_bar) X(menu_state) X(key_state) X(box_state) X(prompt_geometry)       \
-                X(list_state) X(line_editor_options) X(entries) X(directory_model)         \
-                    X(settings) X(shell_state) X(program_files) X(picture_library)         \
-                        X(desktop_state) X(shell_run)
+// clang-format off
+#define RESET_STATE(X)                                                                      \
+    /* dos */ X(dos_hooks) X(drive_space)                                                    \
+    /* gfx */ X(colour_scheme) X(draw_state) X(save_under) X(text_state) X(reader_settings)  \
+              X(drag_state) X(mouse_state)                                                   \
+    /* ui */  X(window_state) X(button_tables) X(scroll_bar) X(menu_state) X(key_state)      \
+              X(box_state) X(prompt_geometry) X(list_state) X(line_editor_options)           \
+    /* filemgr */ X(entries) X(directory_model)                                              \
+    /* files */ X(settings) X(shell_state) X(program_files) X(picture_library)               \
+    /* shell */ X(desktop_state) X(shell_run)
+// clang-format on
 
 struct Snapshot {
 #define MEMBER(name) decltype(::name) name;
