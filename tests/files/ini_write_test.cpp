@@ -207,7 +207,9 @@ TEST_F(IniFile, ASaveStoppedBetweenAnyTwoStepsLeavesAWholeFile) {
         EXPECT_EQ(slurp(dir_ / "OV.INI"), renamed ? fixture("default.ini") : old_text);
         const std::vector<std::string> left = listing();
         ASSERT_EQ(left.size(), step == pc::REPLACE_CREATE || renamed ? 1u : 2u);
-        if (left.size() == 2) EXPECT_EQ(left[0].rfind(".OV.INI.", 0), 0u) << left[0];
+        if (left.size() == 2) {
+            EXPECT_EQ(left[0].rfind(".OV.INI.", 0), 0u) << left[0];
+        }
 
         pc::set_replace_step_hook(nullptr);
         boxes_shown = 0;
