@@ -15,7 +15,6 @@ constexpr int MODE_GRAPHICS = 18;
 
 struct Rgb6 {
     uint8_t r, g, b;  // 0-63 each
-    bool operator==(const Rgb6&) const = default;
 };
 
 struct TextScreen {

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "accessories/reader.h"
 #include "dos/bios.h"
 #include "dos/dos.h"
 #include "dos/hooks.h"
@@ -15,6 +16,7 @@
 #include "gfx/palette.h"
 #include "shell/desktop.h"
 #include "shell/shell.h"
+#include "shell/shell_state.h"
 #include "ui/message_box.h"
 #include "ui/ui.h"
 
@@ -33,6 +35,8 @@ void reset_run_state() {
     reset_ui_state();
     reset_file_manager_state();
     reset_files_state();
+    reset_reader_settings();
+    reset_shell_state();
     reset_desktop_state();  // its colours come from the colour scheme
 }
 

@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include "dos/hooks.h"
 #include "platform/dos_host.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int A = 0, B = 1, C = 2, D = 3, E = 4, X = 23, Z = 25;
 
@@ -25,28 +22,18 @@ bool fake_space(const std::string&, uint64_t& free_bytes, uint64_t& total_bytes)
 class Drives : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("ov_drives_" + std::to_string(std::random_device{}()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "present");
-        pc::drive_map_clear();
-        ASSERT_TRUE(pc::drive_map_set(C, (dir_ / "present").string()));
+        ASSERT_TRUE(drive_.map('C', "present"));
         pc::dos_select_disk(C);
         dos_hooks.last_critical_error = 0;
     }
-    void TearDown() override {
-        pc::set_disk_space_source(nullptr);
-        unhook_critical_errors();
-        pc::drive_map_default();
-        fs::remove_all(dir_);
-    }
-    std::string missing() const { return (dir_ / "gone").string(); }
-    fs::path dir_;
+    void TearDown() override { unhook_critical_errors(); }
+    std::string present() const { return drive_.host("present").string(); }
+    std::string missing() const { return drive_.host("gone").string(); }
+    test_support::TempDrive drive_;
 };
 
 TEST_F(Drives, ExistsAnswersPerLetterAndKeepsTheCurrentDrive) {
-    ASSERT_TRUE(pc::drive_map_set(D, (dir_ / "present").string()));
+    ASSERT_TRUE(pc::drive_map_set(D, present()));
     ASSERT_TRUE(pc::drive_map_set(E, missing()));  // mapped, but not ready
     ASSERT_TRUE(pc::drive_map_set(A, missing()));  // a floppy drive without its disk
     struct Case {
@@ -61,7 +48,7 @@ TEST_F(Drives, ExistsAnswersPerLetterAndKeepsTheCurrentDrive) {
 }
 
 TEST_F(Drives, ExistsFromAnotherCurrentDrive) {
-    ASSERT_TRUE(pc::drive_map_set(D, (dir_ / "present").string()));
+    ASSERT_TRUE(pc::drive_map_set(D, present()));
     pc::dos_select_disk(D);
     EXPECT_EQ(drive_exists(C), 1);
     EXPECT_EQ(drive_exists(X), 0);
@@ -72,7 +59,7 @@ TEST_F(Drives, FreeSpaceOfAFloppyIsExact) {
     fake_total = 1474560;
     fake_free = 100 * 512;
     pc::set_disk_space_source(fake_space);
-    ASSERT_TRUE(pc::drive_map_set(A, (dir_ / "present").string()));
+    ASSERT_TRUE(pc::drive_map_set(A, present()));
     measure_free_space(A);
     EXPECT_EQ(drive_space.free_bytes, 51200u);
     EXPECT_EQ(drive_space.total_kilobytes, 1440u);

@@ -136,8 +136,9 @@ TEST(LineReadingFromAFile, AMissingLineCostsOnlyItsOwnLookup) {
     std::string text = "First = 1\r\n";
     for (int i = 0; i < 300; ++i)
         text += "Filler " + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
-    text += "Last = 2\r\n\x1a"
-            "After = 3\r\n";
+    text +=
+        "Last = 2\r\n\x1a"
+        "After = 3\r\n";
     {
         std::ofstream out(dir + "/OV.INI", std::ios::binary);
         out << text;

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,12 +19,11 @@
 #include "files/settings.h"
 #include "gfx/palette.h"
 #include "platform/dos_host.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int DRIVE_X = 23;
 
 std::string slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -85,13 +83,7 @@ void set_changed_settings() {
 class IniFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("ov_ini_" + std::to_string(std::random_device{}()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        pc::drive_map_default();
-        ASSERT_TRUE(pc::drive_map_set(DRIVE_X, dir_.string()));
+        ASSERT_TRUE(drive_.map('X'));
         set_default_settings();
         reset_directory_model();
         copy_setting(program_files.ini, SETTING_TEXT_SIZE, "X:\\OV.INI");
@@ -103,10 +95,6 @@ class IniFile : public ::testing::Test {
     void TearDown() override {
         set_file_error_box(nullptr);
         pc::set_replace_step_hook(nullptr);
-        pc::drive_map_default();
-        std::error_code ignored;
-        fs::permissions(dir_ / "OV.INI", fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
     }
     // The names in the directory, sorted.
     std::vector<std::string> listing() const {
@@ -116,7 +104,8 @@ class IniFile : public ::testing::Test {
         std::sort(names.begin(), names.end());
         return names;
     }
-    fs::path dir_;
+    test_support::TempDrive drive_{test_support::TempDrive::DEFAULT_MAP};
+    const fs::path dir_ = drive_.root();
 };
 
 const std::vector<std::string> ONLY_THE_FILE = {"OV.INI"};
@@ -198,8 +187,8 @@ TEST_F(IniFile, ASaveStoppedBetweenAnyTwoStepsLeavesAWholeFile) {
     const std::string old_text = "[Desktop]\r\nArchiver = mine\r\n";
     for (pc::ReplaceStep step : STEPS) {
         SCOPED_TRACE(step);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        for (const auto& entry : fs::directory_iterator(dir_))
+            fs::remove_all(entry.path());
         spit(dir_ / "OV.INI", old_text);
         hook_step(step, pc::REPLACE_STOP);
         write_ini();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "accessories/reader.h"
 #include "dos/drives.h"
 #include "dos/hooks.h"
 #include "filemgr/directory_model.h"
@@ -24,6 +25,8 @@
 #include "platform/machine.h"
 #include "shell/desktop.h"
 #include "shell/shell.h"
+#include "shell/shell_state.h"
+#include "ui/popup_menu.h"
 #include "ui/ui.h"
 
 namespace {
@@ -39,7 +42,7 @@ constexpr int C = 2;
     /* dos */ X(dos_hooks) X(drive_space)                                                    \
     /* gfx */ X(colour_scheme) X(draw_state) X(save_under) X(text_state) X(reader_settings)  \
               X(drag_state) X(mouse_state)                                                   \
-    /* ui */  X(window_state) X(button_tables) X(scroll_bar) X(menu_state) X(key_state)      \
+    /* ui */  X(window_state) X(button_tables) X(scroll_bar) X(menu_state) X(move_size_state) X(key_state)      \
               X(box_state) X(prompt_geometry) X(list_state) X(line_editor_options)           \
     /* filemgr */ X(entries) X(directory_model)                                              \
     /* files */ X(settings) X(shell_state) X(program_files) X(picture_library)               \
@@ -134,7 +137,7 @@ TEST_F(Restart, EveryStartBeginsFromTheSameState) {
                     "key Enter\nkey S\nkey Esc\nkey Alt-X\n",
                     snapshots[1]),
               0);
-    EXPECT_EQ(menu_state.window_top_limit, 16) << "the run left its traces";
+    EXPECT_EQ(move_size_state.window_top_limit, 16) << "the run left its traces";
     EXPECT_NE(last_file_error[0], '\0');
 
     // The second start, after that run.
@@ -163,7 +166,7 @@ TEST_F(Restart, EveryStartBeginsFromTheSameState) {
     EXPECT_EQ(s.menu_state.menu_x, 3);
     EXPECT_EQ(s.menu_state.menu_y, 22);
     EXPECT_FALSE(s.menu_state.menu_on_screen);
-    EXPECT_EQ(s.menu_state.window_top_limit, 48);
+    EXPECT_EQ(s.move_size_state.window_top_limit, 48);
     EXPECT_EQ(s.scroll_bar.sb_track_colour, 7);
     EXPECT_TRUE(s.scroll_bar.sb_buttons);
     EXPECT_EQ(s.list_state.list_item_stride, 80);
