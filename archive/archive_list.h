@@ -9,6 +9,7 @@ constexpr uint8_t ARCHIVE_ALL_FILES = 2;     // the list is empty
 struct ArchiveState {
     uint8_t archive_mode;
     bool stale_list;  // an old list could neither be removed nor replaced: nothing is to run
+    bool operator==(const ArchiveState&) const = default;
 };
 extern ArchiveState archive_state;
 

@@ -15,7 +15,8 @@ static_assert(
     DOS_NOT_SAME_DEVICE == pc::DOS_NOT_SAME_DEVICE && DOS_NO_MORE_FILES == pc::DOS_NO_MORE_FILES &&
     DOS_WRITE_PROTECTED == pc::DOS_WRITE_PROTECTED &&
     DOS_DRIVE_NOT_READY == pc::DOS_DRIVE_NOT_READY &&
-    DOS_GENERAL_FAILURE == pc::DOS_GENERAL_FAILURE && DOS_FILE_EXISTS == pc::DOS_FILE_EXISTS);
+    DOS_GENERAL_FAILURE == pc::DOS_GENERAL_FAILURE && DOS_DISK_FULL == pc::DOS_DISK_FULL &&
+    DOS_FILE_EXISTS == pc::DOS_FILE_EXISTS);
 static_assert(ATTR_READ_ONLY == pc::ATTR_READ_ONLY && ATTR_HIDDEN == pc::ATTR_HIDDEN &&
               ATTR_SYSTEM == pc::ATTR_SYSTEM && ATTR_VOLUME == pc::ATTR_VOLUME &&
               ATTR_DIRECTORY == pc::ATTR_DIRECTORY && ATTR_ARCHIVE == pc::ATTR_ARCHIVE);
@@ -129,6 +130,10 @@ int dos_write(int handle, const void* buffer, uint32_t count, uint32_t& done) {
 
 int dos_seek(int handle, int64_t offset, int whence, int64_t& position) {
     return pc::dos_seek(handle, offset, whence, position);
+}
+
+int dos_replace_file(const char* path, const void* data, uint32_t size) {
+    return pc::dos_replace_file(path, data, size);
 }
 
 int dos_free_space(int drive, uint16_t& sectors_per_cluster, uint16_t& free_clusters,

@@ -21,11 +21,13 @@ struct IconRecord {
     uint8_t pause_flag;               // "Pause at end" of the reload batch
     char path[ICON_PATH_SIZE];        // working path, made current before the program starts
     char program[ICON_PROGRAM_SIZE];  // the command string
+    bool operator==(const IconRecord&) const = default;
 };
 
 struct IconBar {
     IconRecord slot[ICON_SLOTS];
     int16_t count;  // the icons + 1: slots 1 to count - 1 are the icons
+    bool operator==(const IconBar&) const = default;
 };
 
 extern IconBar icon_bar;

@@ -113,6 +113,9 @@ const char* dos_error_text(int code) {
         case DOS_GENERAL_FAILURE:
             err = EIO;
             break;
+        case DOS_DISK_FULL:
+            err = ENOSPC;
+            break;
         default:  // invalid function, invalid access code and any other
             err = EINVAL;
             break;

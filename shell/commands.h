@@ -95,6 +95,7 @@ struct CommandState {
     char dos_command[COMMAND_LINE_SIZE];   // what the DOS keyword leaves for its window
     int16_t last_drop_icon;                // the icon of the previous drop; -1 for none
     bool from_started_icon;  // the code dispatched now came from a started icon's command
+    bool operator==(const CommandState&) const = default;
 };
 extern CommandState command_state;
 
