@@ -19,20 +19,20 @@ bool any_file_tagged() {
     return false;
 }
 
-// The names as DOS gives them, in upper case, each ended by CR LF.
+// The names as the table stores them (lower case), each ended by CR LF.
 int write_names(int handle) {
     for (int slot = entries.first_file; slot < entries.entry_count && slot < ENTRY_SLOTS; ++slot) {
         if (entries.tag[slot] == TAG_NONE) continue;
         char line[ENTRY_NAME_SIZE + 2];
         size_t n = 0;
         for (const char* c = entries.name[slot]; *c != '\0' && n < ENTRY_NAME_SIZE - 1; ++c)
-            line[n++] = *c >= 'a' && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
+            line[n++] = *c;
         line[n++] = '\r';
         line[n++] = '\n';
         uint32_t done = 0;
         const int result = dos_write(handle, line, static_cast<uint32_t>(n), done);
         if (result != DOS_OK) return result;
-        if (done != n) return DOS_GENERAL_FAILURE;  // the disk is full
+        if (done != n) return DOS_DISK_FULL;
     }
     return DOS_OK;
 }

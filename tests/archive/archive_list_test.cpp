@@ -39,7 +39,7 @@ TEST_F(ArchiveList, NamesTheTaggedFilesInPanelOrder) {
     entries.tag[2] = TAG_TAGGED;  // a directory's tag does not count
     EXPECT_EQ(write_archive_list(LIST), 13);
     EXPECT_EQ(archive_state.archive_mode, ARCHIVE_TAGGED_FILES);
-    EXPECT_EQ(drive.read("ov-list$.tmp"), "A.TXT\r\nB.TXT\r\n");
+    EXPECT_EQ(drive.read("ov-list$.tmp"), "a.txt\r\nb.txt\r\n");
     EXPECT_EQ(last_archive_message.count, 0);
 }
 
