@@ -7,6 +7,7 @@
 
 // The shell calls these by their DOS names, without the platform's namespace.
 using pc::dos_close;
+using pc::dos_copy_file;
 using pc::dos_create;
 using pc::dos_current_disk;
 using pc::dos_delete;
@@ -27,11 +28,16 @@ using pc::dos_seek;
 using pc::dos_select_disk;
 using pc::dos_set_attributes;
 using pc::dos_set_current_directory;
+using pc::dos_walk_info;
 using pc::dos_write;
+using pc::DosCopyOptions;
+using pc::DosCopyProgress;
 using pc::DosFind;
+using pc::DosWalkInfo;
 
 using pc::DOS_ACCESS_DENIED;
 using pc::DOS_CURRENT_DIRECTORY;
+using pc::DOS_DISK_FULL;
 using pc::DOS_DRIVE_NOT_READY;
 using pc::DOS_FILE_EXISTS;
 using pc::DOS_FILE_NOT_FOUND;
@@ -45,6 +51,7 @@ using pc::DOS_NOT_SAME_DEVICE;
 using pc::DOS_OK;
 using pc::DOS_PATH_MAX;
 using pc::DOS_PATH_NOT_FOUND;
+using pc::DOS_SAME_FILE;
 using pc::DOS_TOO_MANY_OPEN_FILES;
 using pc::DOS_WRITE_PROTECTED;
 
