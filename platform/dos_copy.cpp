@@ -75,14 +75,14 @@ bool kernel_copy_unsupported(int err) {
 // Copies from the files' present positions to the end of the source.
 int copy_data(int in, int out, uint64_t total, const DosCopyProgress& progress) {
     uint64_t done = 0;
-    bool kernel = true;
-    while (kernel) {
+    for (;;) {
         ssize_t copied = copy_file_range(in, nullptr, out, nullptr, KERNEL_CHUNK, 0);
         if (copied < 0 && errno == EINTR) continue;
         if (copied < 0 && kernel_copy_unsupported(errno)) break;
         if (copied < 0) return failure(DOS_ACCESS_DENIED);
-        // Files of the kernel's own file systems show size 0 and copy nothing this way.
         if (copied == 0 && done > 0) return DOS_OK;
+        // Nothing at all: an empty file, or one of the kernel's own that shows size 0 and
+        // gives its bytes only to reads.
         if (copied == 0) break;
         done += static_cast<uint64_t>(copied);
         if (progress) progress(done, total);
@@ -165,18 +165,15 @@ int copy_host_file(const std::string& source, const std::string& dir, const std:
     if (!S_ISREG(st.st_mode)) return DOS_ACCESS_DENIED;
 
     std::string final_path = join_host(dir, name);
+    // What the name holds now, through a link: only a file that may be written is replaced.
     struct stat existing;
     bool over = false;
     if (lstat(final_path.c_str(), &existing) == 0) {
-        struct stat target;
-        if (stat(final_path.c_str(), &target) == 0 && target.st_dev == st.st_dev &&
-            target.st_ino == st.st_ino)
-            return DOS_SAME_FILE;
-        bool file =
-            S_ISREG(existing.st_mode) || (S_ISLNK(existing.st_mode) && S_ISREG(target.st_mode));
-        if (!file) return DOS_ACCESS_DENIED;
+        if (stat(final_path.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode))
+            return DOS_ACCESS_DENIED;
+        if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) return DOS_SAME_FILE;
         if (!options.replace) return DOS_FILE_EXISTS;
-        if ((target.st_mode & S_IWUSR) == 0) return DOS_ACCESS_DENIED;
+        if ((existing.st_mode & S_IWUSR) == 0) return DOS_ACCESS_DENIED;
         over = true;
     }
 
