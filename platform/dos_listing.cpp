@@ -20,7 +20,7 @@ namespace pc::dos_detail {
 
 namespace {
 
-constexpr size_t MOST_LISTINGS = 512;
+constexpr size_t MOST_LISTINGS = 4096;
 constexpr size_t MOST_NAMES = 65536;
 constexpr time_t SETTLED_SECONDS = 2;
 

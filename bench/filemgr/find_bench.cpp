@@ -3,8 +3,10 @@
 // directory is made current, its full path read, the pattern searched and its subdirectories
 // listed and entered in turn, as the find does; links, pseudo file systems and directories
 // already seen are skipped. Each tree is walked through a drive mapped to it and through C:
-// mapped to the host's root, twice each. Prints seconds per walk. An argument runs only the
-// walks whose label holds it ("C: = /").
+// mapped to the host's root, twice each. Prints seconds per walk. A first argument runs only
+// the walks whose label holds it ("C: = /"; "" for all), a second makes the trees in another
+// directory than the temporary one: through C: every directory on the way that changed in the
+// last two seconds is read again, as a busy /tmp is.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -95,8 +97,9 @@ std::string through_root(const fs::path& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) only = argv[1];
-    std::string pattern = (fs::temp_directory_path() / "ovfind-XXXXXX").string();
+    if (argc > 1 && argv[1][0] != '\0') only = argv[1];
+    fs::path place = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path();
+    std::string pattern = (fs::absolute(place) / "ovfind-XXXXXX").string();
     fs::path root = mkdtemp(pattern.data());
     std::printf("making the trees in %s\n", root.c_str());
     char name[64];
