@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/dos_host.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 
 DosHooks dos_hooks = {false, false, false, 0, 2386};
 
@@ -55,4 +56,8 @@ void calibrate_delay() {
 
 void delay_ms(uint16_t n) {
     if (n > 0) pc::sleep_ms(n);
+}
+
+void set_state_dumper(StateDumper dumper) {
+    pc::set_state_dumper(dumper);
 }

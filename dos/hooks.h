@@ -1,9 +1,10 @@
 // The keyboard hook, which keeps Ctrl-C, Ctrl-Break, Ctrl-S and Ctrl-P from the shell, and the
 // critical-error handler, which turns a device failure into an ordinary failing call. Both
-// stay in place from start-up to exit, except while an outside program runs. And the
-// millisecond delay.
+// stay in place from start-up to exit, except while an outside program runs. The millisecond
+// delay, and the hook through which the headless runner reads the shell's state.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Device error codes as a critical error reports them.
 constexpr uint16_t DEVICE_WRITE_PROTECTED = 0;
@@ -48,3 +49,8 @@ void calibrate_delay();
 
 // Waits n milliseconds, sleeping while the window keeps handling its events.
 void delay_ms(uint16_t n);
+
+// What the headless runner's "state" command writes: one JSON object, filled by the function the
+// shell registers while it runs (nullptr: none).
+using StateDumper = void (*)(std::string& json);
+void set_state_dumper(StateDumper dumper);

@@ -37,7 +37,7 @@ int next_byte() {
     if (reader.from_file) {
         if (reader.position == reader.filled) {
             uint32_t done = 0;
-            if (dos_read(reader.handle, reader.chunk, READ_CHUNK, done) != pc::DOS_OK) done = 0;
+            if (dos_read(reader.handle, reader.chunk, READ_CHUNK, done) != DOS_OK) done = 0;
             reader.position = 0;
             reader.filled = done;
             if (done == 0) {
@@ -102,7 +102,7 @@ uint8_t byte(int16_t value) {
 // The Colors line in file order: the settings its 26 numbers stand for.
 void colour_slots(uint8_t* slots[INI_COLOUR_COUNT]) {
     uint8_t* items = colour_scheme.items;
-    pc::Rgb6& rgb = colour_scheme.desktop_rgb;
+    PaletteRgb& rgb = colour_scheme.desktop_rgb;
     uint8_t* table[INI_COLOUR_COUNT] = {
         &items[COLOUR_DESKTOP],
         &items[COLOUR_ICON_TEXT],
@@ -292,13 +292,13 @@ void beside(const char* path, const char* extension, char* out) {
 int open_line_file(const char* path) {
     close_line_file();
     int handle = -1;
-    int result = dos_open(path, pc::OPEN_READ, handle);
-    if (result != pc::DOS_OK) return result;
+    int result = dos_open(path, OPEN_READ, handle);
+    if (result != DOS_OK) return result;
     reader.from_file = true;
     reader.handle = handle;
     reader.position = reader.filled = 0;
     reader.at_end = false;
-    return pc::DOS_OK;
+    return DOS_OK;
 }
 
 void open_line_text(const char* text, size_t size) {
@@ -378,7 +378,7 @@ int read_numbers(const char* key) {
 
 int read_ini() {
     int result = open_line_file(program_files.ini);
-    if (result != pc::DOS_OK) {
+    if (result != DOS_OK) {
         report_file_error(result, program_files.ini);
         return -1;
     }
@@ -447,9 +447,9 @@ size_t format_ini(char* data, size_t size) {
 int write_ini() {
     static char data[8192];
     size_t length = format_ini(data, sizeof data);
-    int result = length == 0 ? pc::DOS_INVALID_FUNCTION
+    int result = length == 0 ? DOS_INVALID_FUNCTION
                              : replace_file(program_files.ini, data, static_cast<uint32_t>(length));
-    if (result != pc::DOS_OK) {
+    if (result != DOS_OK) {
         report_file_error(result, program_files.ini);
         return -1;
     }
@@ -464,35 +464,35 @@ int replace_file(const char* path, const void* data, uint32_t size) {
 
     int handle = -1;
     int result = dos_create(new_path, 0, handle);
-    if (result != pc::DOS_OK) return result;
+    if (result != DOS_OK) return result;
     uint32_t done = 0;
     result = dos_write(handle, data, size, done);
-    if (result == pc::DOS_OK && done != size) result = pc::DOS_GENERAL_FAILURE;  // disk full
+    if (result == DOS_OK && done != size) result = DOS_GENERAL_FAILURE;  // disk full
     int closed = dos_close(handle);
-    if (result == pc::DOS_OK) result = closed;
-    if (result != pc::DOS_OK) {
+    if (result == DOS_OK) result = closed;
+    if (result != DOS_OK) {
         dos_delete(new_path);
         return result;
     }
 
     uint8_t attributes = 0;
-    bool had_old = dos_get_attributes(path, attributes) == pc::DOS_OK;
+    bool had_old = dos_get_attributes(path, attributes) == DOS_OK;
     if (had_old) {
         dos_delete(old_path);
         result = dos_rename(path, old_path);
-        if (result != pc::DOS_OK) {
+        if (result != DOS_OK) {
             dos_delete(new_path);
             return result;
         }
     }
     result = dos_rename(new_path, path);
-    if (result != pc::DOS_OK) {
+    if (result != DOS_OK) {
         if (had_old) dos_rename(old_path, path);
         dos_delete(new_path);
         return result;
     }
     if (had_old) dos_delete(old_path);
-    return pc::DOS_OK;
+    return DOS_OK;
 }
 
 void set_file_error_box(FileErrorBox box) {

@@ -96,6 +96,10 @@ uint8_t mouse_poll() {
     return buttons & 3;
 }
 
+bool pointer_in(const Rect& r) {
+    return r.contains(mouse_state.mouse_x, mouse_state.mouse_y);
+}
+
 void wait_button_release(uint8_t mask) {
     if (!mouse_state.mouse_present) return;
     int x = 0, y = 0;

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "gfx/rect.h"
+
 constexpr int POINTER_SHAPES = 17;
 constexpr int POINTER_MAX_X = 639;  // the hot spot reaches the whole screen
 constexpr int POINTER_MAX_Y = 479;
@@ -46,6 +48,8 @@ void mouse_init();
 void hide_pointer();
 void show_pointer();
 uint8_t mouse_poll();  // buttons: 1 left, 2 right
+// Whether the last polled pointer position lies in r.
+bool pointer_in(const Rect& r);
 void wait_button_release(uint8_t mask);
 void wait_buttons_released();
 void set_pointer_position(int x, int y);

@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/video.h"
-
 constexpr int GRAPHICS_MODE = 18;  // 640 x 480, 16 colours
 constexpr int TEXT_MODE = 3;       // 80 x 25 colour text
 
@@ -37,10 +35,15 @@ constexpr uint8_t FONT_DOS = 0;  // the 8 x 16 font
 constexpr uint8_t FONT_BIG = 1;
 extern const char* const FONT_NAMES[2];
 
+// A palette colour: red, green and blue, 0-63 each.
+struct PaletteRgb {
+    uint8_t r, g, b;
+};
+
 struct ColourScheme {
     uint8_t items[COLOUR_ITEM_COUNT];  // colour indices, only the low four bits draw
     uint8_t font_choice;               // icon titles: FONT_DOS or FONT_BIG
-    pc::Rgb6 desktop_rgb;              // the shade of the Desktop item's index
+    PaletteRgb desktop_rgb;            // the shade of the Desktop item's index
 };
 
 extern ColourScheme colour_scheme;
@@ -69,7 +72,7 @@ void refresh_graphics();  // the same, without a mode switch when the mode is al
 
 // One index's colour, in the DAC register that the index's palette register selects.
 void set_palette_rgb(int index, uint8_t r, uint8_t g, uint8_t b);
-pc::Rgb6 get_palette_rgb(int index);
+PaletteRgb get_palette_rgb(int index);
 
 // The text screen's palette register, given a 6-bit EGA colour number.
 void set_palette_register(int reg, uint8_t value);

@@ -18,9 +18,10 @@
 #include "shell/cursor_keys.h"
 #include "shell/desktop.h"
 #include "shell/shell.h"
+#include "shell/shell_state.h"
 #include "ui/button.h"
 #include "ui/keys.h"
-#include "ui/move_size.h"
+#include "ui/popup_menu.h"
 #include "ui/window.h"
 
 namespace {

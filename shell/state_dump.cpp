@@ -5,6 +5,7 @@
 #include "files/picture_library.h"
 #include "files/settings.h"
 #include "shell/shell.h"
+#include "shell/shell_state.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ void dump_shell_state(std::string& json) {
     json.clear();
     json += '{';
     append_settings_json(json);
+    append_shell_state_json(json);
+    append_program_files_json(json);
     json_number(json, "picture_count", picture_library.picture_count);
     json_text(json, "error_box", shell_run.error_text);
     append_ranges(json);

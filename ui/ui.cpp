@@ -7,6 +7,7 @@ void reset_ui_state() {
     reset_button_tables();
     reset_scroll_bar();
     reset_menu_state();
+    reset_move_size_state();
     reset_key_state();
     reset_box_state();
     reset_list_state();

@@ -8,6 +8,7 @@
 #include "ui/list_box.h"
 #include "ui/message_box.h"
 #include "ui/move_size.h"
+#include "ui/popup_menu.h"
 #include "ui/scroll_bar.h"
 #include "ui/window.h"
 

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "gfx/rect.h"
+
 constexpr int WINDOW_SLOTS = 8;
 
 struct WindowSlot {
@@ -48,6 +50,10 @@ inline int win_y0() {
 }
 inline int win_y1() {
     return 16 * window_state.win_bottom + 15;
+}
+inline Rect win_rect() {
+    const WindowState& w = window_state;
+    return cell_rect(w.win_left, w.win_top, w.win_right, w.win_bottom);
 }
 
 // The caller hides the pointer first. The title may carry a hot-key underscore.

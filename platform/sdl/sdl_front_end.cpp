@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_front_end.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -12,7 +13,7 @@ namespace {
 
 constexpr uint64_t FRAME_INTERVAL_MS = 16;  // about 60 frames a second at most
 constexpr int BUSY_POLLS = 3;               // empty polls allowed before a poll waits for events
-constexpr int IDLE_WAIT_MS = 20;
+constexpr uint64_t NEVER = UINT64_MAX;
 constexpr uint64_t BUTTON_HOLD_MS = 250;  // a program that never reads the mouse is not held up
 
 HostKey key_from_symbol(SDL_Keycode sym) {
@@ -75,73 +76,60 @@ HostKey keypad_key(SDL_Scancode sc, bool num_lock) {
     return HostKey::NONE;
 }
 
+// The keys that do not depend on the layout or on Num Lock.
 HostKey key_from_scancode(SDL_Scancode sc) {
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
-        return static_cast<HostKey>(static_cast<int>(HostKey::F1) + (sc - SDL_SCANCODE_F1));
-    switch (sc) {
-        case SDL_SCANCODE_RETURN:
-            return HostKey::ENTER;
-        case SDL_SCANCODE_ESCAPE:
-            return HostKey::ESCAPE;
-        case SDL_SCANCODE_BACKSPACE:
-            return HostKey::BACKSPACE;
-        case SDL_SCANCODE_TAB:
-            return HostKey::TAB;
-        case SDL_SCANCODE_SPACE:
-            return HostKey::SPACE;
-        case SDL_SCANCODE_INSERT:
-            return HostKey::INSERT;
-        case SDL_SCANCODE_DELETE:
-            return HostKey::DELETE;
-        case SDL_SCANCODE_HOME:
-            return HostKey::HOME;
-        case SDL_SCANCODE_END:
-            return HostKey::END;
-        case SDL_SCANCODE_PAGEUP:
-            return HostKey::PAGE_UP;
-        case SDL_SCANCODE_PAGEDOWN:
-            return HostKey::PAGE_DOWN;
-        case SDL_SCANCODE_UP:
-            return HostKey::UP;
-        case SDL_SCANCODE_DOWN:
-            return HostKey::DOWN;
-        case SDL_SCANCODE_LEFT:
-            return HostKey::LEFT;
-        case SDL_SCANCODE_RIGHT:
-            return HostKey::RIGHT;
-        case SDL_SCANCODE_KP_DIVIDE:
-            return HostKey::KP_DIVIDE;
-        case SDL_SCANCODE_KP_MULTIPLY:
-            return HostKey::KP_MULTIPLY;
-        case SDL_SCANCODE_KP_MINUS:
-            return HostKey::KP_MINUS;
-        case SDL_SCANCODE_KP_PLUS:
-            return HostKey::KP_PLUS;
-        case SDL_SCANCODE_KP_ENTER:
-            return HostKey::KP_ENTER;
-        case SDL_SCANCODE_SCROLLLOCK:
-            return HostKey::SCROLL_LOCK;
-        case SDL_SCANCODE_PAUSE:
-            return HostKey::PAUSE;
-        case SDL_SCANCODE_CAPSLOCK:
-            return HostKey::CAPS_LOCK;
-        case SDL_SCANCODE_NUMLOCKCLEAR:
-            return HostKey::NUM_LOCK;
-        case SDL_SCANCODE_LSHIFT:
-            return HostKey::LEFT_SHIFT;
-        case SDL_SCANCODE_RSHIFT:
-            return HostKey::RIGHT_SHIFT;
-        case SDL_SCANCODE_LCTRL:
-            return HostKey::LEFT_CTRL;
-        case SDL_SCANCODE_RCTRL:
-            return HostKey::RIGHT_CTRL;
-        case SDL_SCANCODE_LALT:
-            return HostKey::LEFT_ALT;
-        case SDL_SCANCODE_RALT:
-            return HostKey::RIGHT_ALT;
-        default:
-            return HostKey::NONE;
+    struct Key {
+        SDL_Scancode sc;
+        HostKey key;
+    };
+    static const Key KEYS[] = {
+        {SDL_SCANCODE_F1, HostKey::F1},
+        {SDL_SCANCODE_F2, HostKey::F2},
+        {SDL_SCANCODE_F3, HostKey::F3},
+        {SDL_SCANCODE_F4, HostKey::F4},
+        {SDL_SCANCODE_F5, HostKey::F5},
+        {SDL_SCANCODE_F6, HostKey::F6},
+        {SDL_SCANCODE_F7, HostKey::F7},
+        {SDL_SCANCODE_F8, HostKey::F8},
+        {SDL_SCANCODE_F9, HostKey::F9},
+        {SDL_SCANCODE_F10, HostKey::F10},
+        {SDL_SCANCODE_F11, HostKey::F11},
+        {SDL_SCANCODE_F12, HostKey::F12},
+        {SDL_SCANCODE_RETURN, HostKey::ENTER},
+        {SDL_SCANCODE_ESCAPE, HostKey::ESCAPE},
+        {SDL_SCANCODE_BACKSPACE, HostKey::BACKSPACE},
+        {SDL_SCANCODE_TAB, HostKey::TAB},
+        {SDL_SCANCODE_SPACE, HostKey::SPACE},
+        {SDL_SCANCODE_INSERT, HostKey::INSERT},
+        {SDL_SCANCODE_DELETE, HostKey::DELETE},
+        {SDL_SCANCODE_HOME, HostKey::HOME},
+        {SDL_SCANCODE_END, HostKey::END},
+        {SDL_SCANCODE_PAGEUP, HostKey::PAGE_UP},
+        {SDL_SCANCODE_PAGEDOWN, HostKey::PAGE_DOWN},
+        {SDL_SCANCODE_UP, HostKey::UP},
+        {SDL_SCANCODE_DOWN, HostKey::DOWN},
+        {SDL_SCANCODE_LEFT, HostKey::LEFT},
+        {SDL_SCANCODE_RIGHT, HostKey::RIGHT},
+        {SDL_SCANCODE_KP_DIVIDE, HostKey::KP_DIVIDE},
+        {SDL_SCANCODE_KP_MULTIPLY, HostKey::KP_MULTIPLY},
+        {SDL_SCANCODE_KP_MINUS, HostKey::KP_MINUS},
+        {SDL_SCANCODE_KP_PLUS, HostKey::KP_PLUS},
+        {SDL_SCANCODE_KP_ENTER, HostKey::KP_ENTER},
+        {SDL_SCANCODE_SCROLLLOCK, HostKey::SCROLL_LOCK},
+        {SDL_SCANCODE_PAUSE, HostKey::PAUSE},
+        {SDL_SCANCODE_CAPSLOCK, HostKey::CAPS_LOCK},
+        {SDL_SCANCODE_NUMLOCKCLEAR, HostKey::NUM_LOCK},
+        {SDL_SCANCODE_LSHIFT, HostKey::LEFT_SHIFT},
+        {SDL_SCANCODE_RSHIFT, HostKey::RIGHT_SHIFT},
+        {SDL_SCANCODE_LCTRL, HostKey::LEFT_CTRL},
+        {SDL_SCANCODE_RCTRL, HostKey::RIGHT_CTRL},
+        {SDL_SCANCODE_LALT, HostKey::LEFT_ALT},
+        {SDL_SCANCODE_RALT, HostKey::RIGHT_ALT},
+    };
+    for (const Key& k : KEYS) {
+        if (k.sc == sc) return k.key;
     }
+    return HostKey::NONE;
 }
 
 HostKey host_key(const SDL_Keysym& k) {
@@ -176,7 +164,7 @@ int default_scale() {
 }  // namespace
 
 SdlFrontEnd::~SdlFrontEnd() {
-    if (audio_) SDL_CloseAudioDevice(audio_);
+    speaker_.close();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -197,7 +185,10 @@ bool SdlFrontEnd::open(const WindowOptions& options, std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    // Without the hint SDL backs even the window's framebuffer with an OpenGL texture.
+    if (!options.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1,
+                                   options.gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error = SDL_GetError();
         return false;
@@ -214,20 +205,6 @@ bool SdlFrontEnd::open(const WindowOptions& options, std::string& error) {
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-
-    // The speaker: silent when there is no audio device.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want{}, have{};
-        want.freq = 22050;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 512;
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (audio_) {
-            audio_rate_ = have.freq;
-            SDL_PauseAudioDevice(audio_, 0);
-        }
-    }
     frame_.assign(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
     start_ticks_ = SDL_GetTicks64();
     present_now();
@@ -329,6 +306,18 @@ void SdlFrontEnd::present_now() {
     watch_.mark_shown();
     force_present_ = false;
     last_present_ = SDL_GetTicks64();
+    ++frames_shown_;
+}
+
+uint64_t SdlFrontEnd::next_duty() {
+    uint64_t due = speaker_.close_due();
+    if (force_present_ || watch_.changed()) due = std::min(due, last_present_ + FRAME_INTERVAL_MS);
+    return due;
+}
+
+void SdlFrontEnd::do_duties() {
+    present_if_due();
+    speaker_.close_if_quiet(SDL_GetTicks64());
 }
 
 void SdlFrontEnd::present_if_due() {
@@ -336,39 +325,49 @@ void SdlFrontEnd::present_if_due() {
     if (force_present_ || watch_.changed()) present_now();
 }
 
+bool SdlFrontEnd::wait_for_events(uint64_t until) {
+    uint64_t wake = std::min(until, next_duty());
+    uint64_t now = SDL_GetTicks64();
+    bool any = false;
+    if (wake > now) {
+        int timeout =
+            wake == NEVER ? -1 : static_cast<int>(std::min<uint64_t>(wake - now, INT_MAX));
+        if (SDL_WaitEventTimeout(nullptr, timeout)) any = handle_pending_events();
+    }
+    do_duties();
+    return any;
+}
+
 void SdlFrontEnd::poll_input() {
     bool any = handle_pending_events();
-    present_if_due();
+    do_duties();
     if (any) {
         empty_polls_ = 0;
         return;
     }
-    // A program that keeps asking with nothing happening waits here for the next event, so
-    // an idle loop does not keep a core busy.
+    // A program that keeps asking with nothing happening sleeps here until the next event,
+    // so an idle loop does not keep a core busy.
     if (++empty_polls_ <= BUSY_POLLS) return;
     // A held button event stays at the head of the queue; wait without taking it.
     if (button_event_held()) {
         SDL_Delay(1);
-    } else if (SDL_WaitEventTimeout(nullptr, IDLE_WAIT_MS) && handle_pending_events()) {
+        do_duties();
+    } else if (wait_for_events(NEVER)) {
         empty_polls_ = 0;
     }
-    present_if_due();
 }
 
 void SdlFrontEnd::sleep_ms(uint32_t ms) {
     uint64_t deadline = SDL_GetTicks64() + ms;
     handle_pending_events();
-    present_if_due();
-    for (;;) {
-        uint64_t now = SDL_GetTicks64();
-        if (now >= deadline) break;
-        uint64_t wait = std::min<uint64_t>(deadline - now, FRAME_INTERVAL_MS);
+    do_duties();
+    for (uint64_t now = SDL_GetTicks64(); now < deadline; now = SDL_GetTicks64()) {
         if (button_event_held()) {
-            SDL_Delay(static_cast<Uint32>(wait));
-        } else if (SDL_WaitEventTimeout(nullptr, static_cast<int>(wait))) {
-            handle_pending_events();
+            SDL_Delay(static_cast<Uint32>(std::min(deadline - now, FRAME_INTERVAL_MS)));
+            do_duties();
+        } else {
+            wait_for_events(deadline);
         }
-        present_if_due();
     }
 }
 
@@ -383,15 +382,7 @@ void SdlFrontEnd::wait_frame() {
 
 // A PC speaker tone: sound on, wait, sound off.
 void SdlFrontEnd::beep(int frequency_hz, int duration_ms) {
-    if (audio_ && frequency_hz > 0 && duration_ms > 0) {
-        int samples = audio_rate_ * duration_ms / 1000;
-        int half_period = std::max(1, audio_rate_ / (2 * frequency_hz));
-        std::vector<int16_t> wave(static_cast<size_t>(samples));
-        for (int i = 0; i < samples; ++i)
-            wave[i] = (i / half_period) % 2 ? -6000 : 6000;
-        SDL_ClearQueuedAudio(audio_);
-        SDL_QueueAudio(audio_, wave.data(), static_cast<Uint32>(wave.size() * sizeof(int16_t)));
-    }
+    speaker_.beep(frequency_hz, duration_ms, SDL_GetTicks64());
     if (duration_ms > 0) sleep_ms(static_cast<uint32_t>(duration_ms));
 }
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 
@@ -14,12 +13,11 @@
 #include "files/settings.h"
 #include "gfx/palette.h"
 #include "platform/dos_host.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int DRIVE_X = 23;
 
 std::string slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -79,13 +77,7 @@ void set_changed_settings() {
 class IniFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("ov_ini_" + std::to_string(std::random_device{}()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        pc::drive_map_default();
-        ASSERT_TRUE(pc::drive_map_set(DRIVE_X, dir_.string()));
+        ASSERT_TRUE(drive_.map('X'));
         set_default_settings();
         reset_directory_model();
         copy_setting(program_files.ini, SETTING_TEXT_SIZE, "X:\\OV.INI");
@@ -94,14 +86,9 @@ class IniFile : public ::testing::Test {
         last_file_error[0] = '\0';
         set_file_error_box(count_box);
     }
-    void TearDown() override {
-        set_file_error_box(nullptr);
-        pc::drive_map_default();
-        std::error_code ignored;
-        fs::permissions(dir_ / "OV.INI", fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
-    }
-    fs::path dir_;
+    void TearDown() override { set_file_error_box(nullptr); }
+    test_support::TempDrive drive_{test_support::TempDrive::DEFAULT_MAP};
+    const fs::path dir_ = drive_.root();
 };
 
 TEST_F(IniFile, TheDefaultsGiveTheDefaultFile) {

@@ -10,6 +10,7 @@
 #include "platform/mouse.h"
 #include "platform/png.h"
 #include "platform/video.h"
+#include "tests/support/gallery_reference.h"
 #include "ui/ui.h"
 
 namespace ui_test {
@@ -219,6 +220,10 @@ void UiTest::gallery(const std::string& name) {
     std::filesystem::create_directories(OV_GALLERY_DIR);
     const std::string path = std::string(OV_GALLERY_DIR) + "/ui_" + name + ".png";
     EXPECT_TRUE(pc::write_png(path, frame.data(), pc::SCREEN_WIDTH, height)) << path;
+    frame.resize(static_cast<size_t>(pc::SCREEN_WIDTH) * height);
+    const std::string problem =
+        check_against_reference("ui_" + name, Sheet{pc::SCREEN_WIDTH, height, frame});
+    EXPECT_TRUE(problem.empty()) << problem;
 }
 
 }  // namespace ui_test

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gfx/palette.h"
+#include "platform/video.h"
 
 namespace ovdat {
 
@@ -356,7 +357,7 @@ uint32_t shell_colour(int index) {
         enter_graphics();
         palette_set = true;
     }
-    pc::Rgb6 c = get_palette_rgb(index & 15);
+    PaletteRgb c = get_palette_rgb(index & 15);
     return static_cast<uint32_t>(pc::dac_to_8bit(c.r)) << 16 |
            static_cast<uint32_t>(pc::dac_to_8bit(c.g)) << 8 | pc::dac_to_8bit(c.b);
 }

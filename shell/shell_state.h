@@ -1,0 +1,77 @@
+// The shell's run-time state, set afresh at every start, and the start-up steps that fill it
+// from the command line and the current directory.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "files/settings.h"
+
+constexpr int COMMAND_LINE_SIZE = 160;  // bytes, the NUL included
+constexpr int DROP_LIST_SIZE = 10;
+
+enum EventSource : uint8_t {
+    EVENT_KEYBOARD = 0,
+    EVENT_MENU_ICON = 1,
+    EVENT_PANEL_ICON = 2,
+    EVENT_PANEL_ENTRY = 3,
+};
+
+enum PointerTool : uint8_t {
+    TOOL_NORMAL = 0,
+    TOOL_QUERY,
+    TOOL_DRAG,
+    TOOL_INFO,
+    TOOL_TAG,
+};
+
+struct ShellState {
+    bool reload_mode;  // started with "/RELOAD"
+    char program_directory[SETTING_TEXT_SIZE];
+    char start_directory[SETTING_TEXT_SIZE];
+    char start_drive;  // upper case
+    char current_path[SETTING_TEXT_SIZE];
+    char selected_name[SETTING_TEXT_SIZE];
+    bool typed_argument;
+    char command_line[COMMAND_LINE_SIZE];
+    EventSource event_source;
+    int16_t menu_icon_index;  // 0-18
+    PointerTool pointer_tool;
+    bool drag_active;
+    int16_t drag_source;
+    int16_t drop_list[DROP_LIST_SIZE];
+    int16_t drop_count;
+    bool tree_kept;
+    bool reopen_icon_dialog;
+    bool ini_loaded;
+    bool library_loaded;
+};
+
+extern ShellState shell_state;
+
+// Everything of the run-time state back to its state at start, the paths of the shell's files
+// included.
+void reset_shell_state();
+
+// Start-up. The program directory from argument 0, a DOS path: its drive and directory, the
+// current drive standing in for a missing drive and the current directory for a missing
+// directory, without a trailing backslash.
+void set_program_directory(const char* argument0);
+
+// The program directory of the running shell, from argument 0 as the host gives it (a host
+// path, or a bare name found on the PATH), seen through the drive map. When no drive holds the
+// executable, the current directory stands in and the DOS error is returned.
+int find_program_directory(const char* argument0);
+
+// The current drive and directory, as the start directory and the start drive.
+void read_start_directory();
+
+// The full paths of the shell's files in the program directory.
+void build_program_files();
+
+// The command line after argument 0: "/RELOAD" in any case sets reload_mode; the next two
+// arguments, as the reload batch passes them, name the configuration and the picture library
+// to read instead of those in the program directory.
+void read_command_line(int argc, const char* const* argv);
+
+// The run-time state as the member "state": {...} of a JSON object, for the state dump.
+void append_shell_state_json(std::string& json);

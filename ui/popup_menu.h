@@ -1,0 +1,20 @@
+// The pop-up menu, and the window control menus built on it: a column of items below the
+// current window's close box (or at a place on the screen), chosen by key, arrows and Enter, or
+// by a click.
+#pragma once
+#include <cstdint>
+
+struct MenuState {
+    int menu_x, menu_y;   // offset of a menu from the current window, or its screen position
+    bool menu_on_screen;  // place at (menu_x, menu_y) on the screen, in the title bar colour
+};
+extern MenuState menu_state;
+
+// At each start of the shell: menus below the close box.
+void reset_menu_state();
+
+// labels: n + 2 strings (an empty first and last line around the items); keys: n keys that
+// choose items, then the n results. Returns the chosen result, or 0 when left without a choice.
+int popup_menu(const char* const* labels, const int16_t* keys, int n);
+int window_menu();
+int window_menu_close_only();
