@@ -221,7 +221,8 @@ int dos_find_first(const char* pattern, uint8_t attributes, DosFind& find) {
     if (result != DOS_OK) return result;
     std::string dir_path = dir.path();
     if (!dir.exists) return DOS_PATH_NOT_FOUND;
-    Listing listing = list_directory(dir_path, dir.canonical_root);
+    Listing listing =
+        list_directory(dir_path, dir.canonical_root, dir.stat_known ? &dir.stat_made : nullptr);
     if (!listing) return DOS_PATH_NOT_FOUND;
     if (name.empty()) return DOS_FILE_NOT_FOUND;
     const std::vector<DirEntry>& entries = *listing;

@@ -72,7 +72,9 @@ bool usable_entry(const std::string& path, const std::string& canonical_root);
 // links that do not resolve inside the drive; empty when the directory cannot be read.
 // Listings are kept for reuse (dos_listing.cpp) and never change once made.
 using Listing = std::shared_ptr<const std::vector<DirEntry>>;
-Listing list_directory(const std::string& dir, const std::string& canonical_root);
+// `known` is the directory's stat when the caller has just made it.
+Listing list_directory(const std::string& dir, const std::string& canonical_root,
+                       const struct stat* known = nullptr);
 // Drops the kept listing of a directory whose names the layer itself changed.
 void forget_listing(const std::string& dir);
 
@@ -87,6 +89,9 @@ struct Target {
     std::string dos_name;               // its 8.3 name; empty for a name not found
     bool exists = false;
     bool is_root = false;  // the path names the drive's root itself
+    // The path is the current directory, whose stat the lookup made.
+    bool stat_known = false;
+    struct stat stat_made {};
     std::string dir_path() const;
     std::string path() const;
 };

@@ -114,13 +114,18 @@ void keep(const std::string& key, const struct stat& st, const Listing& entries)
 
 }  // namespace
 
-Listing list_directory(const std::string& dir, const std::string& canonical_root) {
+Listing list_directory(const std::string& dir, const std::string& canonical_root,
+                       const struct stat* stat_made) {
     ListingCache& c = cache();
     std::string key = key_of(dir, canonical_root);
     auto found = c.by_key.find(key);
     // The directory's state before it is read: a change while it is read shows as a new time.
     struct stat st;
-    bool known = stat(dir.c_str(), &st) == 0;
+    bool known = true;
+    if (stat_made != nullptr)
+        st = *stat_made;
+    else
+        known = stat(dir.c_str(), &st) == 0;
     if (found != c.by_key.end()) {
         Kept& kept = *found->second;
         if (!known || kept.device != st.st_dev || kept.inode != st.st_ino) {

@@ -65,10 +65,11 @@ struct Step {
 
 enum class Found { ENTRY, MISSING, NOT_A_DIRECTORY };
 
-// Finds one DOS component in a host directory (which is checked to be one on the way).
+// Finds one DOS component in a host directory (which is checked to be one on the way), whose
+// stat may be known already.
 Found look_up(const std::string& dir, const std::string& canonical_root, const std::string& name,
-              Step& step) {
-    if (Listing entries = list_directory(dir, canonical_root)) {
+              Step& step, const struct stat* known) {
+    if (Listing entries = list_directory(dir, canonical_root, known)) {
         const DirEntry* entry = find_entry(*entries, name);
         if (entry == nullptr) return Found::MISSING;
         step = {entry->host, entry->dos};
@@ -82,8 +83,10 @@ Found look_up(const std::string& dir, const std::string& canonical_root, const s
     return Found::ENTRY;
 }
 
-// The stored current directory of a drive, cut back to the part that still exists.
-std::vector<Step> current_steps(int drive, const std::string& canonical_root) {
+// The stored current directory of a drive, cut back to the part that still exists, and what
+// the directory's stat said (when `here` is given and it could be read).
+std::vector<Step> current_steps(int drive, const std::string& canonical_root,
+                                struct stat* here = nullptr, bool* here_known = nullptr) {
     DriveState& state = dos_state().drives[drive];
     std::vector<Step> steps;
     std::string full = path_of(state.root, state.current);
@@ -93,8 +96,11 @@ std::vector<Step> current_steps(int drive, const std::string& canonical_root) {
         st.st_ino == state.current_inode) {
         for (const std::string& name : state.current)
             steps.push_back({name, std::string()});
+        if (here != nullptr) *here = st;
+        if (here_known != nullptr) *here_known = true;
         return steps;
     }
+    if (here_known != nullptr) *here_known = false;
     std::string path = state.root;
     for (const std::string& name : state.current) {
         std::string next = join_host(path, name);
@@ -111,6 +117,8 @@ std::vector<Step> current_steps(int drive, const std::string& canonical_root) {
         state.checked_current = path;
         state.current_device = st.st_dev;
         state.current_inode = st.st_ino;
+        if (here != nullptr) *here = st;
+        if (here_known != nullptr) *here_known = true;
     }
     return steps;
 }
@@ -158,7 +166,9 @@ int resolve(const char* dos_path, Target& target) {
     }
     bool absolute = rest[0] == '\\' || rest[0] == '/';
     std::vector<Step> steps;
-    if (!absolute) steps = current_steps(drive, target.canonical_root);
+    struct stat here;
+    bool at_current = false;  // the steps are still the current directory, whose stat is known
+    if (!absolute) steps = current_steps(drive, target.canonical_root, &here, &at_current);
 
     auto dir_of = [&target](const std::vector<Step>& steps) {
         std::string dir = target.root;
@@ -174,11 +184,15 @@ int resolve(const char* dos_path, Target& target) {
         if (name == "." || name == "..") {
             if (unchecked && !is_directory(dir_of(steps))) return DOS_PATH_NOT_FOUND;
             unchecked = false;
-            if (name == ".." && !steps.empty()) steps.pop_back();
+            if (name == ".." && !steps.empty()) {
+                steps.pop_back();
+                at_current = false;
+            }
             continue;
         }
         Step step;
-        Found found = look_up(dir_of(steps), target.canonical_root, name, step);
+        Found found =
+            look_up(dir_of(steps), target.canonical_root, name, step, at_current ? &here : nullptr);
         if (found == Found::NOT_A_DIRECTORY) return DOS_PATH_NOT_FOUND;
         if (found == Found::MISSING) {
             if (!last) return DOS_PATH_NOT_FOUND;
@@ -190,9 +204,12 @@ int resolve(const char* dos_path, Target& target) {
             return DOS_OK;
         }
         steps.push_back(step);
+        at_current = false;
         unchecked = !last;
     }
     target.exists = true;
+    target.stat_known = at_current;
+    if (at_current) target.stat_made = here;
     if (steps.empty()) {
         target.is_root = true;
         return DOS_OK;
