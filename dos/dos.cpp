@@ -132,6 +132,10 @@ int dos_seek(int handle, int64_t offset, int whence, int64_t& position) {
     return pc::dos_seek(handle, offset, whence, position);
 }
 
+int dos_replace_file(const char* path, const void* data, uint32_t size) {
+    return pc::dos_replace_file(path, data, size);
+}
+
 int dos_free_space(int drive, uint16_t& sectors_per_cluster, uint16_t& free_clusters,
                    uint16_t& bytes_per_sector, uint16_t& total_clusters) {
     return pc::dos_free_space(drive, sectors_per_cluster, free_clusters, bytes_per_sector,

@@ -24,7 +24,7 @@ constexpr int DOS_NO_MORE_FILES = 18;
 constexpr int DOS_WRITE_PROTECTED = 19;
 constexpr int DOS_DRIVE_NOT_READY = 21;
 constexpr int DOS_GENERAL_FAILURE = 31;  // the host reported an input/output error
-constexpr int DOS_DISK_FULL = 39;        // no space left, or the file would pass a size limit
+constexpr int DOS_DISK_FULL = 39;        // no space (or no file entry) left on the disk
 constexpr int DOS_FILE_EXISTS = 80;
 // Not one of DOS's own: a copy whose destination is its source (the same device and inode).
 constexpr int DOS_SAME_FILE = 0x100;
@@ -83,6 +83,13 @@ int dos_close(int handle);
 int dos_read(int handle, void* buffer, uint32_t count, uint32_t& done);
 int dos_write(int handle, const void* buffer, uint32_t count, uint32_t& done);
 int dos_seek(int handle, int64_t offset, int whence, int64_t& position);
+
+// The whole new content of a file, put in place so that a crash at any moment leaves the old
+// content or the new one, whole (a new file under a unique name, flushed, renamed over the
+// old one in one step). A read-only file, and a directory or anything else that is no file,
+// is not replaced (DOS_ACCESS_DENIED); a full disk gives DOS_DISK_FULL. On failure the file is
+// as it was.
+int dos_replace_file(const char* path, const void* data, uint32_t size);
 
 // Free space (INT 21h 36h): sectors per cluster, free clusters, bytes per sector, total
 // clusters.

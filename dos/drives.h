@@ -7,6 +7,7 @@ constexpr int DRIVE_COUNT = 26;  // A: to Z:
 struct DriveSpace {
     uint32_t free_bytes;       // free space of the drive last measured
     uint32_t total_kilobytes;  // its capacity, rounded down to whole kilobytes
+    bool operator==(const DriveSpace&) const = default;
 };
 
 extern DriveSpace drive_space;

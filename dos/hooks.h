@@ -19,9 +19,14 @@ struct DosHooks {
     bool critical_hooked;
     uint16_t last_critical_error;  // device code of the most recent critical error
     uint32_t timer_counts_per_ms;
+    bool operator==(const DosHooks&) const = default;
 };
 
 extern DosHooks dos_hooks;
+
+// The layer's state at each start of the shell: hooks out, no critical error, no drive
+// measured, no half-read key.
+void reset_dos_state();
 
 void hook_keyboard();
 void unhook_keyboard();

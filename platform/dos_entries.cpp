@@ -34,9 +34,9 @@ int dos_error_from_errno(int err, int missing_code) {
             return DOS_DRIVE_NOT_READY;
         case EIO:
             return DOS_GENERAL_FAILURE;
-        case ENOSPC:
+        case ENOSPC:  // no room for the data, or no file entry left
         case EDQUOT:
-        case EFBIG:
+        case EFBIG:  // past the size the system allows this program: full, as DOS sees it
             return DOS_DISK_FULL;
         default:  // EACCES, EPERM, EEXIST, ENOTEMPTY, EISDIR, EBUSY, EINVAL ...
             return DOS_ACCESS_DENIED;

@@ -25,7 +25,7 @@ constexpr int DOS_NO_MORE_FILES = 18;
 constexpr int DOS_WRITE_PROTECTED = 19;
 constexpr int DOS_DRIVE_NOT_READY = 21;
 constexpr int DOS_GENERAL_FAILURE = 31;  // the host reported an input/output error
-constexpr int DOS_DISK_FULL = 39;        // no space left, or the file would pass a size limit
+constexpr int DOS_DISK_FULL = 39;        // no space (or no file entry) left on the disk
 constexpr int DOS_FILE_EXISTS = 80;
 // Not one of DOS's own: a copy whose destination is its source (the same device and inode).
 constexpr int DOS_SAME_FILE = 0x100;
@@ -100,6 +100,33 @@ int dos_close(int handle);
 int dos_read(int handle, void* buffer, uint32_t count, uint32_t& done);
 int dos_write(int handle, const void* buffer, uint32_t count, uint32_t& done);
 int dos_seek(int handle, int64_t offset, int whence, int64_t& position);
+
+// Writes data as the whole new content of a file so that, whenever the program or the machine
+// stops, the path holds either the old content or the new one, whole: the data goes into a
+// new file under a unique name beside it (created exclusively, never through a link), is
+// flushed to the disk, and the new file is renamed over the old one in one step; then the
+// directory is flushed. A link inside the drive has its file replaced, and a new file keeps
+// the old one's permissions. A read-only file, and a directory or anything else that is no
+// file, is not replaced (DOS_ACCESS_DENIED). A full disk gives DOS_DISK_FULL. On any failure
+// the path is as it was and the new file is gone.
+int dos_replace_file(const char* path, const void* data, uint32_t size);
+
+// The steps of dos_replace_file, in order, for tests that stop or fail it between two of them.
+enum ReplaceStep {
+    REPLACE_CREATE,
+    REPLACE_WRITE,
+    REPLACE_FLUSH,
+    REPLACE_CLOSE,
+    REPLACE_RENAME,
+    REPLACE_FLUSH_DIRECTORY,
+};
+constexpr int REPLACE_GO = 0;
+constexpr int REPLACE_STOP = -1;
+// Asked before each step: REPLACE_GO carries on; REPLACE_STOP stops the writer there as if
+// the program had been killed (nothing is tidied up); any other value is a host errno that
+// the step fails with instead of running. nullptr takes the hook away.
+using ReplaceStepHook = int (*)(ReplaceStep step);
+void set_replace_step_hook(ReplaceStepHook hook);
 
 // Copies one file: data, permission bits and times. `to` is a new name, an existing file, or
 // a directory (a path ending in "\\", or one that exists), which the copy goes into under the

@@ -73,6 +73,8 @@ void set_root(int drive, const std::string& root) {
 
 // One line of the drive map file; false when it does not say "X: DIR".
 bool apply_map_line(const std::string& line, const std::string& file_dir) {
+    // A NUL byte would end the directory's name early: the host would be given another path.
+    if (line.find('\0') != std::string::npos) return false;
     if (line.size() < 2 || !std::isalpha(static_cast<unsigned char>(line[0])) || line[1] != ':')
         return false;
     int drive = std::toupper(static_cast<unsigned char>(line[0])) - 'A';

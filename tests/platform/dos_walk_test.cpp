@@ -266,6 +266,9 @@ TEST_F(ListingTest, TheLayersOwnChangesAreSeenEvenWhenTheDirectoryKeepsItsTime) 
         {"move into a subdirectory",
          [] { return pc::dos_rename("D:\\ACOPYO~1.TXT", "D:\\SUB\\A.TXT"); },
          {"ACOPYO~1.TXT", "MADE.TXT", "ONE.TXT", "OTHER.TXT", "SUB"}},
+        {"save a new file",
+         [] { return pc::dos_replace_file("D:\\SAVED.TXT", "s", 1); },
+         {"ACOPYO~1.TXT", "MADE.TXT", "ONE.TXT", "OTHER.TXT", "SAVED.TXT", "SUB"}},
     };
     // The root is listed through D:\SUB, so both directories of a move are looked at.
     ASSERT_EQ(pc::dos_set_current_directory("D:\\SUB"), pc::DOS_OK);
