@@ -1,6 +1,6 @@
 // BIOS services the shell uses directly: text written to the console in teletype fashion (the
 // text screen, as DOS's standard output shows it), the text page start, the PC speaker and the
-// warm boot.
+// warm restart.
 #pragma once
 #include <cstdint>
 
@@ -16,6 +16,7 @@ void set_text_page_start(uint16_t bytes);
 // A tone on the speaker; silent where there is no sound.
 void speaker_beep(int frequency_hz, int duration_ms);
 
-// A warm boot (INT 19h): the shell's run ends (it leaves its loop after the call), nothing is
-// saved, and the session boots again as at launch. The host is never rebooted.
+// The warm restart through the BIOS reset entry: the shell's run ends when it returns to the
+// machine (it leaves its loop after the call), nothing is saved, and the session boots again as
+// at launch. The host is never restarted.
 void warm_boot();

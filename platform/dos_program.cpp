@@ -39,9 +39,8 @@ int dos_path_from_host(const std::string& host, std::string& dos_path) {
     int best = -1;
     std::string best_root;
     for (int drive = 0; drive < DRIVE_COUNT; ++drive) {
-        if (drive_ready(drive) != DOS_OK) continue;
-        std::string root = canonical_path(dos_state().drives[drive].root);
-        if (root.empty() || !inside_root(canonical, root)) continue;
+        std::string root;
+        if (ready_root(drive, root) != DOS_OK || !inside_root(canonical, root)) continue;
         if (best < 0 || root.size() > best_root.size()) {
             best = drive;
             best_root = root;
@@ -73,10 +72,10 @@ int dos_program_path(const char* argument0, char* out, size_t size) {
     if (dos_path_from_host(directory, text) != DOS_OK) return DOS_PATH_NOT_FOUND;
     if (text.back() != '\\') text += '\\';
     std::string dos_file = upper_ascii(file);
-    std::vector<DirEntry> entries;
-    std::string root = canonical_path(dos_state().drives[text[0] - 'A'].root);
-    if (list_directory(directory, root, entries)) {
-        for (const DirEntry& entry : entries)
+    std::string root;
+    if (ready_root(text[0] - 'A', root) != DOS_OK) return DOS_PATH_NOT_FOUND;
+    if (Listing entries = list_directory(directory, root)) {
+        for (const DirEntry& entry : *entries)
             if (entry.host == file) dos_file = entry.dos;
     }
     text += dos_file;

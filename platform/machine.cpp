@@ -42,6 +42,15 @@ void request_quit() {
     machine.quit = true;
 }
 
+void warm_boot() {
+    machine.signals.boot = true;
+}
+bool take_warm_boot() {
+    const bool requested = machine.signals.boot;
+    machine.signals.boot = false;
+    return requested;
+}
+
 void set_state_dumper(StateDumper dumper) {
     machine.dumper = dumper;
 }
@@ -54,9 +63,6 @@ SessionSignals& session_signals() {
 }
 void note_shell_left() {
     machine.signals.shell_left = true;
-}
-void warm_boot() {
-    machine.signals.boot = true;
 }
 
 SessionFigures& session_figures() {

@@ -41,20 +41,24 @@ void poll_quiet();
 bool quit_requested();
 void request_quit();
 
+// A warm boot asked for by the program: it ends its run, and the session boots again as at
+// launch. take_warm_boot reports the request once and clears it.
+void warm_boot();
+bool take_warm_boot();
+
 // The program registers what the script command "state" writes: one JSON object.
 using StateDumper = void (*)(std::string& json);
 void set_state_dumper(StateDumper dumper);
 StateDumper state_dumper();
 
 // The session's signals from the program it runs: the shell left for good (quit_shell,
-// fatal_allocation), or asked for a warm boot (BOOT). The session reads and clears them.
+// fatal_allocation), or asked for a warm boot (warm_boot). The session reads and clears them.
 struct SessionSignals {
     bool shell_left;
     bool boot;
 };
 SessionSignals& session_signals();
 void note_shell_left();
-void warm_boot();
 
 // What the session has run since it booted, for the state dump's "session" member.
 struct SessionFigures {

@@ -85,6 +85,8 @@ void boot(const std::string& launch_directory) {
     session.shell_running = false;
     session.shell_status = 0;
     if (video_mode() != MODE_TEXT) video_set_mode(MODE_TEXT);
+    // As at power on: every drive at its root, then the directory the session started in.
+    dos_reset_directories();
     if (!launch_directory.empty()) {
         dos_select_disk(launch_directory[0] - 'A');
         dos_set_current_directory(launch_directory.c_str());
