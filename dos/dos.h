@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // DOS error codes.
@@ -23,7 +24,10 @@ constexpr int DOS_NO_MORE_FILES = 18;
 constexpr int DOS_WRITE_PROTECTED = 19;
 constexpr int DOS_DRIVE_NOT_READY = 21;
 constexpr int DOS_GENERAL_FAILURE = 31;  // the host reported an input/output error
+constexpr int DOS_DISK_FULL = 39;        // no space (or no file entry) left on the disk
 constexpr int DOS_FILE_EXISTS = 80;
+// Not one of DOS's own: a copy whose destination is its source (the same device and inode).
+constexpr int DOS_SAME_FILE = 0x100;
 
 // Attribute bits.
 constexpr uint8_t ATTR_READ_ONLY = 0x01;
@@ -80,6 +84,13 @@ int dos_read(int handle, void* buffer, uint32_t count, uint32_t& done);
 int dos_write(int handle, const void* buffer, uint32_t count, uint32_t& done);
 int dos_seek(int handle, int64_t offset, int whence, int64_t& position);
 
+// The whole new content of a file, put in place so that a crash at any moment leaves the old
+// content or the new one, whole (a new file under a unique name, flushed, renamed over the
+// old one in one step). A read-only file, and a directory or anything else that is no file,
+// is not replaced (DOS_ACCESS_DENIED); a full disk gives DOS_DISK_FULL. On failure the file is
+// as it was.
+int dos_replace_file(const char* path, const void* data, uint32_t size);
+
 // Free space (INT 21h 36h): sectors per cluster, free clusters, bytes per sector, total
 // clusters.
 int dos_free_space(int drive /* 0 = default, 1 = A */, uint16_t& sectors_per_cluster,
@@ -95,3 +106,30 @@ int dos_host_path(const char* path, std::string& host_path);
 // it has a directory part, else the running executable, seen through the drive map.
 // DOS_PATH_NOT_FOUND when no mapped drive holds it or it does not fit size bytes.
 int dos_program_path(const char* argument0, char* out, size_t size);
+
+// Copies one file: data, permission bits and times. `to` is a new name, an existing file, or a
+// directory (a path ending in "\\", or one that exists), which the copy goes into under the
+// source's host name, never its 8.3 alias. No partial file is ever seen and a failure leaves
+// the destination as it was; the source is only read. An existing destination gives
+// DOS_FILE_EXISTS unless `replace` (asked of the user first), which never replaces a
+// read-only file (DOS_ACCESS_DENIED). `verify` syncs the copy and compares it with the source,
+// byte for byte, before it takes its name. A full disk gives DOS_DISK_FULL, the source as
+// destination DOS_SAME_FILE. `progress` is told the bytes done after each chunk.
+struct DosCopyOptions {
+    bool replace = false;
+    bool verify = false;
+};
+using DosCopyProgress = std::function<void(uint64_t done, uint64_t total)>;
+int dos_copy_file(const char* from, const char* to, DosCopyOptions options = {},
+                  const DosCopyProgress& progress = {});
+
+// For walks over directories: where an entry leads (device and inode of its target), whether
+// it is a symbolic link, and whether it is pseudo: on a file system of the kernel's own (proc,
+// sysfs, devpts, cgroup, debugfs, tracefs, securityfs, bpf, pstore, configfs) or the host's /dev.
+struct DosWalkInfo {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool link = false;
+    bool pseudo = false;
+};
+int dos_walk_info(const char* path, DosWalkInfo& info);

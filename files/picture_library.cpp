@@ -6,6 +6,7 @@
 #include "dos/bytes.h"
 #include "dos/dos.h"
 #include "dos/memory.h"
+#include "files/ini.h"
 #include "gfx/image.h"
 
 PictureLibrary picture_library;
@@ -61,7 +62,7 @@ int load_picture_library(const char* path) {
     int error = dos_open(path, OPEN_READ, handle);
     if (error != 0) {
         if (picture_error_box != nullptr) {
-            char text[160];
+            char text[FILE_ERROR_SIZE];
             std::snprintf(text, sizeof text, "%s, %s", dos_error_text(error), path);
             picture_error_box(text);
         }

@@ -20,6 +20,7 @@ struct PictureLibrary {
     int max_first_frame;  // last_frame + F: the icon dialog offers no slot beyond it
     uint32_t data_size;   // bytes of the data area read into the store
     bool first_frame_ok;  // entry 1 is "present" by its position; this says it can be drawn
+    bool operator==(const PictureLibrary&) const = default;
 };
 
 extern PictureLibrary picture_library;

@@ -3,7 +3,10 @@
 #include <cstring>
 
 #include "filemgr/directory_model.h"
+#include "files/applications.h"
+#include "files/ini.h"
 #include "files/json_writer.h"
+#include "files/picture_library.h"
 #include "gfx/palette.h"
 
 Settings settings;
@@ -47,6 +50,14 @@ void set_default_settings() {
     settings.icon_window = DEFAULT_ICON_WINDOW;
     set_default_colour_scheme();
     reset_directory_model();
+}
+
+void reset_files_state() {
+    set_default_settings();
+    reset_icon_bar();
+    std::memset(&program_files, 0, sizeof program_files);
+    picture_library = PictureLibrary{};
+    std::memset(last_file_error, 0, sizeof last_file_error);
 }
 
 namespace {

@@ -45,6 +45,7 @@ struct DragState {
     bool drag_redraw;      // drag_show draws the image again
     bool drag_running;     // set by the dragging code while a drag is under way
     uint8_t* drag_block;   // where the block is kept (in the shared work buffer)
+    bool operator==(const DragState&) const = default;
 };
 extern DragState drag_state;
 

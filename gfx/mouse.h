@@ -35,6 +35,7 @@ struct MouseState {
     bool mouse_input;
     uint8_t pointer_shape;
     bool slow_pointer;
+    bool operator==(const MouseState&) const = default;
 };
 extern MouseState mouse_state;
 

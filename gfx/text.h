@@ -16,6 +16,7 @@ struct Font {
     const uint8_t* glyphs;
     int height;
     int count;  // codes at or above count are drawn with the main font's glyph
+    bool operator==(const Font&) const = default;
 };
 
 const Font& main_font();      // "DOS font"
@@ -31,6 +32,7 @@ struct TextState {
     uint8_t text_fg;
     int text_cursor_col;  // 1-80
     int text_cursor_row;  // 1-30
+    bool operator==(const TextState&) const = default;
 };
 extern TextState text_state;
 

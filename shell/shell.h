@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "files/ini.h"
+
 constexpr int16_t CODE_NOTHING = 0;
 constexpr int16_t CODE_CTRL_Q = 17;
 constexpr int16_t CODE_QUIT_HERE = 113;  // q
@@ -12,12 +14,13 @@ constexpr int16_t CODE_SYSTEM_MENU = 83;  // S
 constexpr int BEEP_HZ = 1000;
 constexpr int BEEP_MS = 40;
 
-constexpr int ERROR_TEXT_SIZE = 160;
+constexpr int ERROR_TEXT_SIZE = FILE_ERROR_SIZE;
 
 struct ShellRun {
     bool quit;  // quit_shell ran: the loop ends
     int exit_code;
     char error_text[ERROR_TEXT_SIZE];  // the last error box of the shell's files
+    bool operator==(const ShellRun&) const = default;
 };
 extern ShellRun shell_run;
 
@@ -42,6 +45,9 @@ void fatal_allocation();
 // An icon's working path or the start directory made current: the drive of "X:" first, then
 // the rest as the directory. An empty path does nothing.
 void make_path_current(const char* path);
+
+// current_path from the current drive and directory.
+void read_current_path();
 
 // The sizes of the tagged slots from first_file to the end of the table, at most the largest
 // 32-bit figure.

@@ -12,6 +12,7 @@ constexpr int DEFAULT_MENU_Y = 22;
 struct MenuState {
     int menu_x, menu_y;   // offset of a menu from the current window, or its screen position
     bool menu_on_screen;  // place at (menu_x, menu_y) on the screen, in the title bar colour
+    bool operator==(const MenuState&) const = default;
 };
 extern MenuState menu_state;
 

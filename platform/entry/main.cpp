@@ -11,6 +11,7 @@
 #include "platform/headless/script_runner.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_front_end.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -37,6 +38,22 @@ bool set_up_drives(const pc::PlatformOptions& options, const char* argv0) {
         }
     }
     return true;
+}
+
+// The program, started again after each warm boot as at power on: the text screen, the drives
+// at their roots and the current directory where the machine was started, and no arguments
+// but the program's name.
+int run_program(int argc, char** argv) {
+    std::error_code ec;
+    const std::filesystem::path start = std::filesystem::current_path(ec);
+    for (;;) {
+        const int status = shell_main(argc, argv);
+        if (!pc::take_warm_boot()) return status;
+        if (!ec) std::filesystem::current_path(start, ec);
+        pc::dos_reset_directories();
+        pc::video_set_mode(pc::MODE_TEXT);
+        argc = 1;
+    }
 }
 
 }  // namespace
@@ -66,7 +83,7 @@ int main(int argc, char** argv) {
         else if (!runner.load(options.script))
             return 2;
         pc::set_front_end(&runner);
-        int status = shell_main(program_argc, args.data());
+        int status = run_program(program_argc, args.data());
         pc::set_front_end(nullptr);
         runner.finish();
         return status;
@@ -82,7 +99,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     pc::set_front_end(&window);
-    int status = shell_main(program_argc, args.data());
+    int status = run_program(program_argc, args.data());
     pc::set_front_end(nullptr);
     return status;
 }

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
 
 #include "platform/frame.h"
+#include "platform/host_file.h"
 #include "platform/mouse.h"
 #include "platform/png.h"
 #include "platform/utf8.h"
@@ -365,13 +365,11 @@ std::string text_screen_utf8() {
 
 bool ScriptRunner::load(const std::string& path) {
     file_ = path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read the script: %s\n", path.c_str(),
-                     std::strerror(errno));
+    std::string text, reason;
+    if (!read_regular_file(path, SCRIPT_SIZE_MAX, text, reason)) {
+        std::fprintf(stderr, "%s: cannot read the script: %s\n", path.c_str(), reason.c_str());
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string base =
         std::filesystem::absolute(std::filesystem::path(path)).parent_path().string();
     ScriptError error;

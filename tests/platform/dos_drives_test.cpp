@@ -44,6 +44,21 @@ TEST_F(DriveTest, MapFileLinesAndTheirFailures) {
     EXPECT_EQ(pc::drive_map_load_file(host("conf")), -1);
 }
 
+// A NUL byte would end the directory's name early for the host: the line is refused where it
+// stands, the lines around it still count.
+TEST_F(DriveTest, AMapLineHoldingANulByteIsRefused) {
+    make_dir("disk");
+    std::ofstream(host("drives.map"), std::ios::binary)
+        << "D: " << host("disk") << "\n"
+        << "F: " << host("disk") << std::string("\0junk", 5) << "\n"
+        << "G: " << host("disk") << "\n";
+    pc::drive_map_clear();
+    EXPECT_EQ(pc::drive_map_load_file(host("drives.map")), 2);
+    EXPECT_FALSE(pc::drive_mapped(5));
+    EXPECT_EQ(pc::drive_host_root(3), host("disk"));
+    EXPECT_EQ(pc::drive_host_root(6), host("disk"));
+}
+
 TEST_F(DriveTest, HomeDirectoryInTheMapFile) {
     make_dir("home");
     make_dir("home/disk");
