@@ -33,9 +33,11 @@ void append_json_text(std::string& json, const std::string& text) {
         if (c == '"' || c == '\\') {
             json += '\\';
             json += static_cast<char>(c);
-        } else if (c < 0x20 || c > 0x7E) {
+        } else if (c < 0x20 || c >= 0x80) {
+            // As the shell's dump writes texts: a byte above 127 is its code page 437 character.
+            const char32_t shown = c >= 0x80 ? cp437_to_unicode(c) : c;
             char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(shown));
             json += escaped;
         } else {
             json += static_cast<char>(c);

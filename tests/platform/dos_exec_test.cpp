@@ -7,6 +7,7 @@
 
 #include "platform/interpreter.h"
 #include "platform/machine.h"
+#include "platform/session.h"
 #include "session_support.h"
 
 namespace {
@@ -333,6 +334,19 @@ TEST_F(DosExec, DosboxGetsEveryReadyDriveTheDirectoryAndTheProgram) {
         expected += a + '\0';
     EXPECT_EQ(read_file(root() / "argv.bin"), expected);
     EXPECT_EQ(pc::session_figures().last_program, "C:\\GAMES\\GAME.EXE");
+}
+
+// The session member alone in the dump writes its texts as the shell's dump does: a byte above
+// 127 as the code page 437 character the screen shows for it.
+TEST_F(DosExec, TheSessionMemberWritesTextsAsTheScreenShowsThem) {
+    pc::SessionFigures saved = pc::session_figures();
+    pc::session_figures() = pc::SessionFigures{2, "C:\\CAF\x82\\\xB3\"\t.EXE", 9};
+    std::string json = "{";
+    pc::append_session_member(json);
+    pc::session_figures() = saved;
+    EXPECT_EQ(json,
+              "{\"session\":{\"shell_starts\":2,\"last_program\":"
+              "\"C:\\\\CAF\\u00e9\\\\\\u2502\\\"\\u0009.EXE\",\"last_status\":9}");
 }
 
 TEST_F(DosExec, TheEnvironmentNamesTheInterpreterAndTheProgramDirectory) {
