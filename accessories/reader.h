@@ -6,6 +6,7 @@
 struct ReaderSettings {
     uint8_t reader_plane_mask;  // colour bits a reader cell changes
     int reader_skip;            // leading columns scrolled off to the left
+    bool operator==(const ReaderSettings&) const = default;
 };
 extern ReaderSettings reader_settings;
 

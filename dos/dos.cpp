@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "platform/dos_exec.h"
 #include "platform/dos_host.h"
+#include "platform/machine.h"
 
 // The shell's names carry the platform's values; a change on either side must show here.
 static_assert(
@@ -10,12 +12,14 @@ static_assert(
     DOS_FILE_NOT_FOUND == pc::DOS_FILE_NOT_FOUND && DOS_PATH_NOT_FOUND == pc::DOS_PATH_NOT_FOUND &&
     DOS_TOO_MANY_OPEN_FILES == pc::DOS_TOO_MANY_OPEN_FILES &&
     DOS_ACCESS_DENIED == pc::DOS_ACCESS_DENIED && DOS_INVALID_HANDLE == pc::DOS_INVALID_HANDLE &&
-    DOS_INVALID_ACCESS == pc::DOS_INVALID_ACCESS && DOS_INVALID_DRIVE == pc::DOS_INVALID_DRIVE &&
+    DOS_BAD_FORMAT == pc::DOS_BAD_FORMAT && DOS_INVALID_ACCESS == pc::DOS_INVALID_ACCESS &&
+    DOS_INVALID_DRIVE == pc::DOS_INVALID_DRIVE &&
     DOS_CURRENT_DIRECTORY == pc::DOS_CURRENT_DIRECTORY &&
     DOS_NOT_SAME_DEVICE == pc::DOS_NOT_SAME_DEVICE && DOS_NO_MORE_FILES == pc::DOS_NO_MORE_FILES &&
     DOS_WRITE_PROTECTED == pc::DOS_WRITE_PROTECTED &&
     DOS_DRIVE_NOT_READY == pc::DOS_DRIVE_NOT_READY &&
-    DOS_GENERAL_FAILURE == pc::DOS_GENERAL_FAILURE && DOS_FILE_EXISTS == pc::DOS_FILE_EXISTS);
+    DOS_GENERAL_FAILURE == pc::DOS_GENERAL_FAILURE && DOS_DISK_FULL == pc::DOS_DISK_FULL &&
+    DOS_FILE_EXISTS == pc::DOS_FILE_EXISTS && DOS_SAME_FILE == pc::DOS_SAME_FILE);
 static_assert(ATTR_READ_ONLY == pc::ATTR_READ_ONLY && ATTR_HIDDEN == pc::ATTR_HIDDEN &&
               ATTR_SYSTEM == pc::ATTR_SYSTEM && ATTR_VOLUME == pc::ATTR_VOLUME &&
               ATTR_DIRECTORY == pc::ATTR_DIRECTORY && ATTR_ARCHIVE == pc::ATTR_ARCHIVE);
@@ -131,6 +135,10 @@ int dos_seek(int handle, int64_t offset, int whence, int64_t& position) {
     return pc::dos_seek(handle, offset, whence, position);
 }
 
+int dos_replace_file(const char* path, const void* data, uint32_t size) {
+    return pc::dos_replace_file(path, data, size);
+}
+
 int dos_free_space(int drive, uint16_t& sectors_per_cluster, uint16_t& free_clusters,
                    uint16_t& bytes_per_sector, uint16_t& total_clusters) {
     return pc::dos_free_space(drive, sectors_per_cluster, free_clusters, bytes_per_sector,
@@ -147,4 +155,51 @@ int dos_host_path(const char* path, std::string& host_path) {
 
 int dos_program_path(const char* argument0, char* out, size_t size) {
     return pc::dos_program_path(argument0, out, size);
+}
+
+int dos_copy_file(const char* from, const char* to, DosCopyOptions options,
+                  const DosCopyProgress& progress) {
+    pc::DosCopyOptions platform_options;
+    platform_options.replace = options.replace;
+    platform_options.verify = options.verify;
+    return pc::dos_copy_file(from, to, platform_options, progress);
+}
+
+int dos_walk_info(const char* path, DosWalkInfo& info) {
+    pc::DosWalkInfo found;
+    int result = pc::dos_walk_info(path, found);
+    info.device = found.device;
+    info.inode = found.inode;
+    info.link = found.link;
+    info.pseudo = found.pseudo;
+    return result;
+}
+
+bool dos_getenv(const char* name, char* out, size_t size) {
+    return pc::dos_getenv(name, out, size);
+}
+
+int dos_find_program(const char* program) {
+    return pc::dos_find_program(program);
+}
+
+int dos_exec(const char* program, const char* args, int& status) {
+    return pc::dos_exec(program, args, status);
+}
+
+int dos_exec_in_place(const char* program, const char* args) {
+    return pc::dos_exec_in_place(program, args);
+}
+
+const char* dos_exec_reason() {
+    return pc::dos_exec_reason();
+}
+
+void note_shell_left() {
+    pc::note_shell_left();
+}
+
+SessionFigures session_figures() {
+    const pc::SessionFigures& f = pc::session_figures();
+    return SessionFigures{f.shell_starts, f.last_program, f.last_status};
 }

@@ -1,10 +1,11 @@
-// The shell's boundary to DOS: the INT 21h services of the emulated PC by their DOS names, with
-// DOS's own error codes, attribute bits and modes. Everything above dos/ calls DOS through
-// these; the keyboard and critical-error hooks, drive checks, free space and delay are built on
-// them beside this file.
+// The shell's boundary to DOS: the INT 21h services of the emulated PC by their DOS names
+// (program start and the session included), with DOS's own error codes, attribute bits and
+// modes. Everything above dos/ calls DOS through these; the keyboard and critical-error hooks,
+// drive checks, free space and delay are built on them beside this file.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // DOS error codes.
@@ -15,6 +16,7 @@ constexpr int DOS_PATH_NOT_FOUND = 3;
 constexpr int DOS_TOO_MANY_OPEN_FILES = 4;
 constexpr int DOS_ACCESS_DENIED = 5;
 constexpr int DOS_INVALID_HANDLE = 6;
+constexpr int DOS_BAD_FORMAT = 11;      // a program that cannot be run ("Exec format error")
 constexpr int DOS_INVALID_ACCESS = 12;  // an open mode other than read, write, read/write
 constexpr int DOS_INVALID_DRIVE = 15;
 constexpr int DOS_CURRENT_DIRECTORY = 16;  // removing the current directory
@@ -23,7 +25,10 @@ constexpr int DOS_NO_MORE_FILES = 18;
 constexpr int DOS_WRITE_PROTECTED = 19;
 constexpr int DOS_DRIVE_NOT_READY = 21;
 constexpr int DOS_GENERAL_FAILURE = 31;  // the host reported an input/output error
+constexpr int DOS_DISK_FULL = 39;        // no space (or no file entry) left on the disk
 constexpr int DOS_FILE_EXISTS = 80;
+// Not one of DOS's own: a copy whose destination is its source (the same device and inode).
+constexpr int DOS_SAME_FILE = 0x100;
 
 // Attribute bits.
 constexpr uint8_t ATTR_READ_ONLY = 0x01;
@@ -80,6 +85,13 @@ int dos_read(int handle, void* buffer, uint32_t count, uint32_t& done);
 int dos_write(int handle, const void* buffer, uint32_t count, uint32_t& done);
 int dos_seek(int handle, int64_t offset, int whence, int64_t& position);
 
+// The whole new content of a file, put in place so that a crash at any moment leaves the old
+// content or the new one, whole (a new file under a unique name, flushed, renamed over the
+// old one in one step). A read-only file, and a directory or anything else that is no file,
+// is not replaced (DOS_ACCESS_DENIED); a full disk gives DOS_DISK_FULL. On failure the file is
+// as it was.
+int dos_replace_file(const char* path, const void* data, uint32_t size);
+
 // Free space (INT 21h 36h): sectors per cluster, free clusters, bytes per sector, total
 // clusters.
 int dos_free_space(int drive /* 0 = default, 1 = A */, uint16_t& sectors_per_cluster,
@@ -95,3 +107,59 @@ int dos_host_path(const char* path, std::string& host_path);
 // it has a directory part, else the running executable, seen through the drive map.
 // DOS_PATH_NOT_FOUND when no mapped drive holds it or it does not fit size bytes.
 int dos_program_path(const char* argument0, char* out, size_t size);
+
+// Copies one file: data, permission bits and times. `to` is a new name, an existing file, or a
+// directory (a path ending in "\\", or one that exists), which the copy goes into under the
+// source's host name, never its 8.3 alias. No partial file is ever seen and a failure leaves
+// the destination as it was; the source is only read. An existing destination gives
+// DOS_FILE_EXISTS unless `replace` (asked of the user first), which never replaces a
+// read-only file (DOS_ACCESS_DENIED). `verify` syncs the copy and compares it with the source,
+// byte for byte, before it takes its name. A full disk gives DOS_DISK_FULL, the source as
+// destination DOS_SAME_FILE. `progress` is told the bytes done after each chunk.
+struct DosCopyOptions {
+    bool replace = false;
+    bool verify = false;
+};
+using DosCopyProgress = std::function<void(uint64_t done, uint64_t total)>;
+int dos_copy_file(const char* from, const char* to, DosCopyOptions options = {},
+                  const DosCopyProgress& progress = {});
+
+// For walks over directories: where an entry leads (device and inode of its target), whether
+// it is a symbolic link, and whether it is pseudo: on a file system of the kernel's own (proc,
+// sysfs, devpts, cgroup, debugfs, tracefs, securityfs, bpf, pstore, configfs) or the host's /dev.
+struct DosWalkInfo {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool link = false;
+    bool pseudo = false;
+};
+int dos_walk_info(const char* path, DosWalkInfo& info);
+
+// The session's environment (COMSPEC, PATH, ORVANE). False when the name is not set or its
+// value does not fit size bytes (out is then empty).
+bool dos_getenv(const char* name, char* out, size_t size);
+
+// Program start (INT 21h 4Bh). Whether the program could be started from the current
+// directory: 0, or DOS_FILE_NOT_FOUND, DOS_PATH_NOT_FOUND, DOS_ACCESS_DENIED or DOS_BAD_FORMAT.
+int dos_find_program(const char* program);
+// Starts the program with the command tail args and waits: 0 with its exit status, or the DOS
+// error.
+int dos_exec(const char* program, const char* args, int& status);
+// Checks the program and records it to run in the shell's place once the shell has ended: 0
+// (the shell then ends its run), else the DOS error and nothing is recorded.
+int dos_exec_in_place(const char* program, const char* args);
+// Why the last of the three calls above could not start a program it found ("dosbox is not
+// installed", "Exec format error"); empty when the program was not found at all.
+const char* dos_exec_reason();
+
+// The shell leaves for good (quit, or no memory): the session ends with the command that
+// started it instead of returning to the prompt.
+void note_shell_left();
+
+// What the session has run since it booted, for the state dump.
+struct SessionFigures {
+    int shell_starts;
+    std::string last_program;
+    int last_status;
+};
+SessionFigures session_figures();

@@ -11,6 +11,9 @@ constexpr int USER_EXTENSION_SIZE = 4;      // three characters
 constexpr int TYPE_DESCRIPTION_COUNT = 65;  // entry 0 is always empty
 constexpr int TYPE_DESCRIPTION_SIZE = 45;   // 44 characters
 constexpr int ICON_DIALOG_HEIGHT = 19;      // rows; fixed, whatever the file says
+// The shell's own file paths (program directory, OV.INI, OV.DAT ...) are held whole, never cut
+// to a DOS buffer: a cut path names another file. A longer one stops the start.
+constexpr int SHELL_PATH_SIZE = 1024;
 
 // A window the user can move and size; cells, and two colours.
 struct WindowPlace {
@@ -20,12 +23,13 @@ struct WindowPlace {
     int16_t height;
     uint8_t title_colour;
     uint8_t interior_colour;
+    bool operator==(const WindowPlace&) const = default;
 };
 
 struct Settings {
-    // Setup options.
+    // Setup options. The file keeps the video mode second among them; it is always
+    // GRAPHICS_MODE (gfx/palette.h), so it is no setting.
     uint8_t self_reloading;
-    uint8_t graphics_mode;  // always 18
     uint8_t animated_icons;
     uint8_t sound_on;
     uint8_t prompt_copy;
@@ -51,6 +55,7 @@ struct Settings {
 
     // "EXT description" lines of the [Extensions] section.
     char type_descriptions[TYPE_DESCRIPTION_COUNT][TYPE_DESCRIPTION_SIZE];
+    bool operator==(const Settings&) const = default;
 };
 
 extern Settings settings;
@@ -58,18 +63,23 @@ extern Settings settings;
 // Full paths of the shell's own files, in the program directory unless the command line
 // named the configuration and the picture library.
 struct ProgramFiles {
-    char ini[SETTING_TEXT_SIZE];           // OV.INI
-    char applications[SETTING_TEXT_SIZE];  // OV.APP
-    char library[SETTING_TEXT_SIZE];       // OV.DAT
-    char help[SETTING_TEXT_SIZE];          // OV.DOC
-    char list[SETTING_TEXT_SIZE];          // ov-list$.tmp
-    char batch[SETTING_TEXT_SIZE];         // OV_TMP.BAT
+    char ini[SHELL_PATH_SIZE];           // OV.INI
+    char applications[SHELL_PATH_SIZE];  // OV.APP
+    char library[SHELL_PATH_SIZE];       // OV.DAT
+    char help[SHELL_PATH_SIZE];          // OV.DOC
+    char list[SHELL_PATH_SIZE];          // ov-list$.tmp
+    char batch[SHELL_PATH_SIZE];         // OV_TMP.BAT; empty when there is no program directory
+    bool operator==(const ProgramFiles&) const = default;
 };
 
 extern ProgramFiles program_files;
 
 // The settings before OV.INI is read, the colour scheme and the panel switches included.
 void set_default_settings();
+
+// The layer's state at each start of the shell: the settings as set_default_settings gives
+// them, no file paths, no icons, no picture library loaded and no file error.
+void reset_files_state();
 
 // Copies text into a buffer of size bytes, cut to fit.
 void copy_setting(char* out, int size, const char* text);

@@ -3,7 +3,8 @@
 #pragma once
 #include <cstdint>
 
-constexpr int GRAPHICS_MODE = 18;  // 640 x 480, 16 colours
+// The adapter's two modes (gfx/palette.cpp checks them against it).
+constexpr int GRAPHICS_MODE = 18;  // BIOS mode 12h: 640 x 480, 16 colours
 constexpr int TEXT_MODE = 3;       // 80 x 25 colour text
 
 // The colour items in the order the setup dialog shows them.
@@ -38,12 +39,14 @@ extern const char* const FONT_NAMES[2];
 // A palette colour: red, green and blue, 0-63 each.
 struct PaletteRgb {
     uint8_t r, g, b;
+    bool operator==(const PaletteRgb&) const = default;
 };
 
 struct ColourScheme {
     uint8_t items[COLOUR_ITEM_COUNT];  // colour indices, only the low four bits draw
     uint8_t font_choice;               // icon titles: FONT_DOS or FONT_BIG
     PaletteRgb desktop_rgb;            // the shade of the Desktop item's index
+    bool operator==(const ColourScheme&) const = default;
 };
 
 extern ColourScheme colour_scheme;

@@ -10,6 +10,8 @@ ShellState shell_state;
 
 namespace {
 
+constexpr size_t LONGEST_FILE_NAME = 12;  // of the shell's files: ov-list$.tmp
+
 // "C:" and the current directory of the current drive, joined with one backslash.
 void current_drive_and_directory(char* out, int size) {
     char drive[3] = {static_cast<char>('A' + dos_current_disk()), ':', '\0'};
@@ -35,31 +37,52 @@ void reset_shell_state() {
     std::memset(&program_files, 0, sizeof program_files);
     shell_state.event_source = EVENT_KEYBOARD;
     shell_state.pointer_tool = TOOL_NORMAL;
+    shell_state.drop_target = -1;
 }
 
-void set_program_directory(const char* argument0) {
-    PathParts parts;
-    split_path(argument0, parts);
-    char letter = parts.drive[0] != '\0' ? static_cast<char>(parts.drive[0] & ~0x20)
-                                         : static_cast<char>('A' + dos_current_disk());
+bool set_program_directory(const char* argument0) {
     char* out = shell_state.program_directory;
+    out[0] = '\0';
+    const char* rest = argument0;
+    char letter = static_cast<char>('A' + dos_current_disk());
+    if (rest[0] != '\0' && rest[1] == ':') {
+        letter = static_cast<char>(rest[0] & ~0x20);
+        rest += 2;
+    }
+    const char* name = rest;
+    for (const char* p = rest; *p != '\0'; ++p)
+        if (is_separator(*p)) name = p + 1;
+    const size_t directory_length = static_cast<size_t>(name - rest);
+
+    char directory[DOS_PATH_MAX + 1] = "";
+    if (directory_length == 0 && dos_get_current_directory(letter - 'A' + 1, directory) != DOS_OK)
+        directory[0] = '\0';
+    // "X:" and the directory (its separator at the end dropped unless it is the root), then one
+    // backslash, the longest of the shell's file names and the NUL must fit.
+    const size_t length = 2 + (directory_length > 1   ? directory_length - 1
+                               : directory_length > 0 ? 1
+                                                      : 1 + std::strlen(directory));
+    if (length + 1 + LONGEST_FILE_NAME + 1 > static_cast<size_t>(SHELL_PATH_SIZE)) return false;
+
     const char drive[3] = {letter, ':', '\0'};
-    copy_setting(out, SETTING_TEXT_SIZE, drive);
-    if (parts.directory[0] == '\0') {
-        char directory[DOS_PATH_MAX + 1] = "";
-        if (dos_get_current_directory(letter - 'A' + 1, directory) != DOS_OK) directory[0] = '\0';
-        join_path(out, SETTING_TEXT_SIZE, directory);
+    copy_setting(out, SHELL_PATH_SIZE, drive);
+    if (directory_length == 0) {
+        join_path(out, SHELL_PATH_SIZE, directory);
     } else {
-        concatenate(out, SETTING_TEXT_SIZE, out, parts.directory);
+        std::memcpy(out + 2, rest, directory_length);
+        out[2 + directory_length] = '\0';
     }
     strip_trailing_slash(out);
+    return true;
 }
 
-int find_program_directory(const char* argument0) {
-    char path[SETTING_TEXT_SIZE];
-    int result = dos_program_path(argument0, path, sizeof path);
-    set_program_directory(result == DOS_OK ? path : "");
-    return result;
+ProgramDirectory find_program_directory(const char* argument0) {
+    // Room for the DOS form of any host path (4,096 bytes at most, an alias at most twice as
+    // long as its name); the program directory itself is held to SHELL_PATH_SIZE below.
+    char path[3 * 4096];
+    const bool on_a_drive = dos_program_path(argument0, path, sizeof path) == DOS_OK;
+    if (!set_program_directory(on_a_drive ? path : "")) return PROGRAM_DIRECTORY_TOO_LONG;
+    return on_a_drive ? PROGRAM_DIRECTORY_FOUND : PROGRAM_DIRECTORY_STAND_IN;
 }
 
 void read_start_directory() {
@@ -67,7 +90,7 @@ void read_start_directory() {
     shell_state.start_drive = shell_state.start_directory[0];
 }
 
-void build_program_files() {
+void build_program_files(ProgramDirectory found) {
     struct File {
         char* path;
         const char* name;
@@ -78,16 +101,24 @@ void build_program_files() {
         {program_files.applications, "OV.APP"}, {program_files.ini, "OV.INI"},
     };
     for (const File& f : files) {
-        copy_setting(f.path, SETTING_TEXT_SIZE, shell_state.program_directory);
-        join_path(f.path, SETTING_TEXT_SIZE, f.name);
+        copy_setting(f.path, SHELL_PATH_SIZE, shell_state.program_directory);
+        join_path(f.path, SHELL_PATH_SIZE, f.name);
     }
+    if (found != PROGRAM_DIRECTORY_FOUND) program_files.batch[0] = '\0';
 }
 
-void read_command_line(int argc, const char* const* argv) {
+int read_command_line(int argc, const char* const* argv) {
     shell_state.reload_mode = argc > 1 && equals_ignoring_case(argv[1], "/RELOAD");
-    if (argc > 2 && argv[2][0] != '\0') copy_setting(program_files.ini, SETTING_TEXT_SIZE, argv[2]);
-    if (argc > 3 && argv[3][0] != '\0')
-        copy_setting(program_files.library, SETTING_TEXT_SIZE, argv[3]);
+    struct Argument {
+        int index;
+        char* path;
+    };
+    for (const Argument& a : {Argument{2, program_files.ini}, Argument{3, program_files.library}}) {
+        if (argc <= a.index || argv[a.index][0] == '\0') continue;
+        if (std::strlen(argv[a.index]) >= static_cast<size_t>(SHELL_PATH_SIZE)) return a.index;
+        copy_setting(a.path, SHELL_PATH_SIZE, argv[a.index]);
+    }
+    return 0;
 }
 
 void append_shell_state_json(std::string& json) {
@@ -111,7 +142,14 @@ void append_shell_state_json(std::string& json) {
     int drops = st.drop_count < 0                ? 0
                 : st.drop_count > DROP_LIST_SIZE ? DROP_LIST_SIZE
                                                  : st.drop_count;
-    json_numbers(json, "drop_list", st.drop_list, drops);
+    json_member(json, "drop_list");
+    json += '[';
+    for (int i = 0; i < drops; ++i) {
+        if (i > 0) json += ',';
+        append_json_string(json, st.drop_list[i].text);
+    }
+    json += ']';
+    json_number(json, "drop_target", st.drop_target);
     json_boolean(json, "tree_kept", st.tree_kept);
     json_boolean(json, "reopen_icon_dialog", st.reopen_icon_dialog);
     json_boolean(json, "ini_loaded", st.ini_loaded);

@@ -6,6 +6,7 @@
 
 struct MoveSizeState {
     int window_top_limit;  // the smallest pixel y a window's top may take while moved or sized
+    bool operator==(const MoveSizeState&) const = default;
 };
 extern MoveSizeState move_size_state;
 

@@ -1,7 +1,5 @@
 #include "ui/ui.h"
 
-#include "dos/keyboard.h"
-
 void reset_ui_state() {
     reset_window_state();
     reset_button_tables();
@@ -12,5 +10,4 @@ void reset_ui_state() {
     reset_box_state();
     reset_list_state();
     line_editor_options = LineEditorOptions{};
-    dos_keyboard_reset();
 }
