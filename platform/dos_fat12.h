@@ -38,9 +38,10 @@ ImageState image_state(const std::string& host_path);
 // where the old bytes end).
 void write_system_area(const FloppyLayout& layout, uint32_t serial, std::string& disk);
 
-// A host file replaced in one step: the bytes go to a new file beside it, flushed to disk and
-// then renamed over it (a link is followed, so the link stays). On any failure nothing is left
-// behind and the old file is as it was. 0, or the host's error number.
+// A host file replaced in one step, as dos_replace_file replaces one: the bytes go to a new
+// file beside it, flushed to disk and then renamed over it (a link is followed, so the link
+// stays). A file without write permission is not replaced (EACCES). On any failure nothing is
+// left behind and the old file is as it was. 0, or the host's error number.
 int replace_host_file(const std::string& path, const std::string& bytes);
 // The file's first `limit` bytes (all of a shorter one). 0, or the host's error number.
 int read_host_file(const std::string& path, uint64_t limit, std::string& bytes);

@@ -141,6 +141,41 @@ int image_rename(const char* from, const char* to) {
     return save_directory(volume, source.holder);
 }
 
+int image_take_place(const char* temporary, const char* path, uint8_t attribute, uint16_t date,
+                     uint16_t time) {
+    int drive = path_drive(path);
+    if (path_drive(temporary) != drive) return DOS_NOT_SAME_DEVICE;
+    Volume volume;
+    if (int result = open_for_change(drive, volume)) return result;
+    Place made, place;
+    if (int result = locate(volume, drive, temporary, made)) return result;
+    if (int result = locate(volume, drive, path, place)) return result;
+    if (!made.exists || made.is_directory() || made.holder.cluster != place.holder.cluster)
+        return DOS_ACCESS_DENIED;
+    uint8_t* slot = place.holder.slot(made.entry.index);
+    slot[11] = attribute;
+    set_entry_stamp(slot, date, time);
+    if (!place.exists) {
+        std::string name;
+        if (!short_name_for(place.name, list_entries(place.holder), name))
+            return DOS_PATH_NOT_FOUND;
+        pack_name(name, slot);
+        return save_directory(volume, place.holder);
+    }
+    if (place.is_directory() || (place.entry.attribute & (ATTR_VOLUME | ATTR_READ_ONLY)) ||
+        place.entry.index == made.entry.index)
+        return DOS_ACCESS_DENIED;
+    std::vector<uint16_t> old;
+    if (int result = chain_of(volume, place.entry, old)) return result;
+    // The old entry takes the new file in one write of the directory; the new name goes.
+    uint8_t* target = place.holder.slot(place.entry.index);
+    std::memcpy(target + 11, slot + 11, ENTRY_BYTES - 11);
+    delete_entry(place.holder, made.entry);
+    if (int result = save_directory(volume, place.holder)) return result;
+    volume.free_clusters_of(old);
+    return volume.flush_fat();
+}
+
 int image_make_directory(const char* path) {
     int drive = path_drive(path);
     Volume volume;

@@ -1,5 +1,5 @@
 // Our own FAT12 writer: the three floppy layouts, a fresh system area, what an image file
-// holds, and the replacement of a host file by a new one written beside it.
+// holds, and image files replaced in one step by the layer's own replacement.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include "platform/dos_fat12.h"
 #include "platform/dos_fat12_volume.h"
 #include "platform/dos_host.h"
+#include "platform/dos_internal.h"
 
 namespace pc {
 
@@ -39,18 +40,6 @@ std::string resolved(const std::string& path) {
     std::string result = real;
     std::free(real);
     return result;
-}
-
-int write_all(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) return errno;
-        if (put == 0) return EIO;
-        done += static_cast<size_t>(put);
-    }
-    return 0;
 }
 
 }  // namespace
@@ -118,32 +107,20 @@ void write_system_area(const FloppyLayout& layout, uint32_t serial, std::string&
 }
 
 int replace_host_file(const std::string& path, const std::string& bytes) {
+    if (bytes.size() > UINT32_MAX) return EFBIG;
     std::string real = resolved(path);
-    size_t slash = real.rfind('/');
-    std::string directory = slash == std::string::npos ? "." : real.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? real : real.substr(slash + 1);
-    std::string temporary = directory + "." + name + ".XXXXXX";
-    if (temporary.size() - directory.size() > NAME_MAX) temporary = directory + ".ovnew.XXXXXX";
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return errno;
-    struct stat old;
+    struct stat st;
     mode_t mode = 0666;
-    if (stat(real.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-        // The old file's owner keeps it where we may give it away; elsewhere it becomes ours.
-        [[maybe_unused]] int given = fchown(fd, old.st_uid, old.st_gid);
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode &= ~mask;
+    bool keep_mode = false;
+    if (stat(real.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return EISDIR;
+        if ((st.st_mode & S_IWUSR) == 0) return EACCES;  // a write-protected disk
+        mode = st.st_mode & 07777;
+        keep_mode = true;
     }
-    int error = write_all(fd, bytes);
-    if (error == 0 && fchmod(fd, mode) != 0) error = errno;
-    if (error == 0 && fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), real.c_str()) != 0) error = errno;
-    if (error != 0) unlink(temporary.c_str());
-    return error;
+    int error = dos_detail::replace_host_contents(real, mode, keep_mode, bytes.data(),
+                                                  static_cast<uint32_t>(bytes.size()));
+    return error == REPLACE_STOP ? EIO : error;
 }
 
 int read_host_file(const std::string& path, uint64_t limit, std::string& bytes) {

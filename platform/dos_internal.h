@@ -110,6 +110,10 @@ bool holds_current_directory(const std::string& host_path, bool ancestors);
 // The copy engine on host paths (dos_copy.cpp): the source to the entry `name` of `dir`.
 int copy_host_file(const std::string& source, const std::string& dir, const std::string& name,
                    DosCopyOptions options, const DosCopyProgress& progress);
+// Where a copy to a DOS path on a directory drive goes: into a directory under the source's
+// name, to NUL, or to the path itself.
+int copy_destination(const char* to, const std::string& source_name, std::string& dir,
+                     std::string& name, bool& to_nul);
 
 // Searches (dos_find.cpp): names and patterns in the 11-character form of a directory entry,
 // and the attribute mask as DOS applies it.
@@ -151,6 +155,21 @@ void image_close(int handle);
 int image_read(int handle, void* buffer, uint32_t count, uint32_t& done);
 int image_write(int handle, const void* buffer, uint32_t count, uint32_t& done);
 int image_seek(int handle, int64_t offset, int whence, int64_t& position);
+// The file at `temporary` takes the place of the one at `path` in the same directory, with the
+// attribute and stamp given: a new name in place of its own, or the old entry made over to it
+// in one write of the directory, the old clusters freed after.
+int image_take_place(const char* temporary, const char* path, uint8_t attribute, uint16_t date,
+                     uint16_t time);
+int image_replace_file(const char* path, const void* data, uint32_t size);
+int image_copy_file(const char* from, const char* to, DosCopyOptions options,
+                    const DosCopyProgress& progress);
+int image_walk_info(const char* path, DosWalkInfo& info);
+int image_free_space_at(const char* path, uint64_t& free_bytes, uint64_t& total_bytes);
+
+// A host file's contents replaced in one step (dos_replace.cpp): 0, the host's errno, or
+// REPLACE_STOP when a test stopped it between two steps.
+int replace_host_contents(const std::string& host, mode_t mode, bool keep_mode, const void* data,
+                          uint32_t size);
 
 // Attributes, dates and errors.
 uint8_t host_attributes(const struct stat& st, const std::string& host_name);

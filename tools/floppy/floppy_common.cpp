@@ -1,6 +1,7 @@
 #include "tools/floppy/floppy_common.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -22,15 +23,15 @@ void say(const char* format, ...) {
 bool take_drive_options(int argc, char** argv, const char* program,
                         std::vector<std::string>& arguments) {
     pc::drive_map_default();
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        std::string map = (self.parent_path() / "drives.map").string();
-        int bad = pc::drive_map_load_file(map);
-        if (bad != 0) {
-            say("%s: %s cannot be used (line %d)", program, map.c_str(), bad);
-            return false;
-        }
+    std::string map = pc::program_drive_map_path(argc > 0 ? argv[0] : nullptr);
+    int bad = map.empty() ? 0 : pc::drive_map_load_file(map);
+    if (bad < 0) {
+        say("%s: cannot read %s: %s", program, map.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (bad > 0) {
+        say("%s: %s, line %d: not a drive mapping (X: DIR)", program, map.c_str(), bad);
+        return false;
     }
     int i = 1;
     for (; i < argc; ++i) {
