@@ -139,6 +139,23 @@ TEST_F(FloppyTest, FormatWritesOurLayoutsOnImages) {
     }
 }
 
+TEST_F(FloppyTest, TheDriveMapBesideTheProgramNamesTheDisks) {
+    fs::create_directories(drive.host("bin"));
+    fs::copy_file(FORMAT_PATH, drive.host("bin/format"));
+    fs::copy_file(DISKCOPY_PATH, drive.host("bin/Diskcopy"));
+    write_file(drive.host("bin/drives.map"), "A: image ../a.img\nB: image ../b.img\n");
+    tools_test::RunResult formatted = run(at("bin/format").c_str(), {"a:/Q", "/F:720"});
+    ASSERT_EQ(formatted.status, 0) << formatted.out;
+    EXPECT_EQ(minfo_value(at("a.img"), "small size"), "1440 sectors");
+    tools_test::RunResult copied = run(at("bin/Diskcopy").c_str(), {"a:", "b:"});
+    ASSERT_EQ(copied.status, 0) << copied.out;
+    EXPECT_TRUE(read_file(drive.host("b.img")) == read_file(drive.host("a.img")));
+    write_file(drive.host("bin/drives.map"), "A: image\nC: floppy x\n");
+    tools_test::RunResult refused = run(at("bin/format").c_str(), {"A:"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.out.find("line 2: not a drive mapping"), std::string::npos) << refused.out;
+}
+
 TEST_F(FloppyTest, QuickKeepsTheDataAreaAndNewDiskClearsIt) {
     std::string image = filled_image("a.img", 1440);
     std::string before = read_file(image);
