@@ -113,8 +113,8 @@ void cell_text(int col, int row, const char* text, bool opaque) {
 }
 
 // A reader cell: only the colour bits of the mask change, to 1 under ink and 0 elsewhere.
-void reader_cell(int cell, int y, uint8_t code) {
-    const uint8_t mask = reader_settings.reader_plane_mask & 15;
+void reader_cell(int cell, int y, uint8_t code, uint8_t plane_mask) {
+    const uint8_t mask = plane_mask & 15;
     const uint8_t* rows = code ? glyph_of(code) : nullptr;
     for (int r = 0; r < text_state.font_height; ++r) {
         const int py = y + r;
@@ -151,7 +151,6 @@ TextState text_state = {&pc::bios_font()[0][0],
                         15,
                         1,
                         1};
-ReaderSettings reader_settings = {15, 0};
 
 const Font& main_font() {
     static const Font font{&gfx_generated::main_font_glyphs[0][0], FONT_HEIGHT, MAIN_FONT_GLYPHS};
@@ -171,7 +170,6 @@ const Font& platform_font() {
 void reset_text_state() {
     const Font& p = platform_font();
     text_state = TextState{p.glyphs, p.height, p.count, p, 0, 15, 1, 1};
-    reader_settings = ReaderSettings{15, 0};
 }
 
 void use_font(const Font& font) {
@@ -310,10 +308,9 @@ void draw_char_double(int col, int row, uint8_t code) {
     }
 }
 
-void draw_reader_line(const char* text) {
+void draw_reader_line(const char* text, uint8_t plane_mask, int skip) {
     const int y = text_state.text_cursor_row * text_state.font_height;
     int column = 0;
-    int skip = reader_settings.reader_skip;
     int cell = 0;
     for (const uint8_t* p = bytes(text); *p && cell < TEXT_COLS; ++p) {
         const uint8_t c = *p;
@@ -324,7 +321,7 @@ void draw_reader_line(const char* text) {
                 if (skip > 0)
                     --skip;
                 else
-                    reader_cell(cell++, y, 0);
+                    reader_cell(cell++, y, 0, plane_mask);
             }
             continue;
         }
@@ -332,10 +329,10 @@ void draw_reader_line(const char* text) {
         if (skip > 0)
             --skip;
         else
-            reader_cell(cell++, y, c);
+            reader_cell(cell++, y, c, plane_mask);
     }
     while (cell < TEXT_COLS)
-        reader_cell(cell++, y, 0);
+        reader_cell(cell++, y, 0, plane_mask);
     text_state.text_cursor_col = 1;
     ++text_state.text_cursor_row;
 }

@@ -9,6 +9,7 @@ constexpr int16_t CODE_ALT_W = 1017;
 constexpr int16_t CODE_ALT_X = 1045;
 constexpr int16_t CODE_F2 = 1060;
 constexpr int16_t CODE_SYSTEM_MENU = 83;  // S
+constexpr int16_t CODE_READ = 6003;       // the READ command
 constexpr int BEEP_HZ = 1000;
 constexpr int BEEP_MS = 40;
 

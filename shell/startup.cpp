@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "accessories/reader.h"
 #include "dos/bios.h"
 #include "dos/dos.h"
 #include "dos/hooks.h"
@@ -37,6 +38,7 @@ void reset_run_state() {
     entries.icon_count = 1;  // no icons until the icon bar is read
     reset_draw_state();
     reset_text_state();
+    reset_reader_settings();
     reset_window_state();
     reset_button_tables();
     reset_key_state();

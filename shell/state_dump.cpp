@@ -1,5 +1,6 @@
 #include "shell/state_dump.h"
 
+#include "accessories/reader.h"
 #include "filemgr/entry_table.h"
 #include "files/json_writer.h"
 #include "files/picture_library.h"
@@ -44,6 +45,22 @@ void append_entries(std::string& json) {
     json += ']';
 }
 
+// The text reader while it is open.
+void append_reader(std::string& json) {
+    const ReaderState& r = reader_state;
+    if (!r.open) return;
+    json_member(json, "reader");
+    json += '{';
+    json_text(json, "path", r.path);
+    json_number(json, "top", r.reader_top);
+    json_number(json, "skip", reader_settings.reader_skip);
+    json_number(json, "white", reader_settings.reader_white);
+    json_number(json, "loaded_first", r.loaded_first);
+    json_number(json, "loaded_count", r.loaded_count);
+    json_boolean(json, "more_lines", r.more_lines);
+    json += '}';
+}
+
 }  // namespace
 
 void dump_shell_state(std::string& json) {
@@ -54,5 +71,6 @@ void dump_shell_state(std::string& json) {
     json_text(json, "error_box", shell_run.error_text);
     append_ranges(json);
     append_entries(json);
+    append_reader(json);
     json += '}';
 }
