@@ -185,7 +185,8 @@ void read_text_file(const char* path) {
     draw_text_area();
     for (;;) {
         int row = 0;
-        const Step step = carry_out(next_code(row), row);
+        const int16_t code = next_code(row);
+        const Step step = carry_out(code, row);
         if (step == LEAVE) break;
         if (step == SCREEN) draw_text_area();
         if (step == PAGE) draw_page();

@@ -96,6 +96,19 @@ int text_file_read_line(TextFile& file, char* out, int size) {
     int length = 0;
     bool any = false;
     for (;;) {
+        // The ordinary bytes in the buffer at once; the line end, a CR, a full line and a
+        // sequence that may not fit are looked at one by one below.
+        const uint8_t* p = file.buffer + file.position;
+        const int available = file.length - file.position;
+        int i = 0;
+        while (i < available && length < max) {
+            const uint8_t c = p[i];
+            if (c == LF || c == CR || (file.keep_sequences && c >= 0xC0)) break;
+            out[length++] = static_cast<char>(c);
+            ++i;
+        }
+        file.position += i;
+        any = any || i > 0;
         const int c = peek(file, 0);
         if (c < 0) break;
         any = true;
