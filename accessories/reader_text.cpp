@@ -64,13 +64,13 @@ int decode_utf8(const uint8_t* p, int n, char32_t& c) {
 }
 
 // Valid UTF-8 with at least one sequence of more than one byte. A sequence cut by the end of
-// the sample counts as valid when the file goes on.
+// the sample counts as one when the file goes on.
 bool is_utf8(const uint8_t* p, int n, bool file_goes_on) {
     bool multibyte = false;
     for (int i = 0; i < n;) {
         char32_t c;
         const int length = decode_utf8(p + i, n - i, c);
-        if (length < 0) return file_goes_on && multibyte;
+        if (length < 0) return file_goes_on;
         if (length == 0) return false;
         multibyte = multibyte || length > 1;
         i += length;
@@ -265,7 +265,11 @@ int load_text_window() {
     char line[READER_LINE_SIZE];
     int n = seek_line(file, r.loaded_first, line);
     if (n < r.loaded_first) {
-        // The file has become shorter than where the slice was to start: its last page.
+        // The file has become shorter than where the slice was to start, so the offsets kept
+        // may lie past its end: count its lines afresh and show its last page.
+        r.index.count = 1;
+        r.index.interval = FIRST_INTERVAL;
+        n = seek_line(file, r.loaded_first, line);
         r.loaded_first = std::max(0, n - READER_PAGE_LINES);
         n = seek_line(file, r.loaded_first, line);
     }
