@@ -11,7 +11,7 @@
 #include "gfx/text.h"
 #include "ui/button.h"
 #include "ui/keys.h"
-#include "ui/move_size.h"
+#include "ui/popup_menu.h"
 
 namespace {
 

@@ -30,11 +30,9 @@ struct ReaderSettings {
     uint8_t reader_plane_mask;  // colour bits a reader cell changes
     int reader_skip;            // leading columns scrolled off to the left, 0-186
     uint8_t reader_white;       // 1 white text on grey, 0 green text on black
+    bool operator==(const ReaderSettings&) const = default;
 };
 extern ReaderSettings reader_settings;
-
-// At each start of the shell: mask 15, no skip, green on black.
-void reset_reader_settings();
 
 // The file offset of every interval-th line read so far, so that a slice can start anywhere
 // without reading the file from its start. When the table is full every other offset is
@@ -43,6 +41,7 @@ struct LineIndex {
     int64_t offset[READER_CHECKPOINTS];
     int count;
     int interval;
+    bool operator==(const LineIndex&) const = default;
 };
 
 struct ReaderState {
@@ -58,8 +57,12 @@ struct ReaderState {
     bool encoding_known;
     bool utf8;  // the file is UTF-8, shown in code page 437
     LineIndex index;
+    bool operator==(const ReaderState&) const = default;
 };
 extern ReaderState reader_state;
+
+// At each start of the shell: mask 15, no skip, green on black, and no reader open.
+void reset_reader_settings();
 
 // Runs the reader on the file until the user leaves. A file that cannot be opened gives the
 // error box ("%s, %s", the host's text and the path) and no reader.

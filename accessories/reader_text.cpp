@@ -217,6 +217,7 @@ const char* skip_leaders(const char* text) {
 
 void reset_reader_settings() {
     reader_settings = ReaderSettings{15, 0, 0};
+    reader_state = ReaderState{};
 }
 
 bool open_text_file(const char* path) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/machine.h"
 #include "platform/video.h"
 
 namespace {
@@ -50,4 +51,8 @@ void console_write(const char* text) {
 
 void speaker_beep(int frequency_hz, int duration_ms) {
     pc::beep(frequency_hz, duration_ms);
+}
+
+void warm_boot() {
+    pc::warm_boot();
 }

@@ -44,6 +44,7 @@ struct EntryTable {
     int16_t current_entry;
     uint32_t tagged_bytes;
     bool archive_view;
+    bool operator==(const EntryTable&) const = default;
 };
 
 extern EntryTable entries;

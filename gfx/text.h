@@ -5,17 +5,18 @@
 #pragma once
 #include <cstdint>
 
+#include "gfx/screen.h"
+
 constexpr int FONT_HEIGHT = 16;
 constexpr int MAIN_FONT_GLYPHS = 256;
 constexpr int BIG_FONT_GLYPHS = 141;  // ASCII and the accented letters 128-140
-constexpr int TEXT_COLS = 80;
-constexpr int TEXT_ROWS_GRAPHICS = 30;
 
 // A glyph table: count glyphs of height bytes, top row first, bit 7 the leftmost pixel.
 struct Font {
     const uint8_t* glyphs;
     int height;
     int count;  // codes at or above count are drawn with the main font's glyph
+    bool operator==(const Font&) const = default;
 };
 
 const Font& main_font();      // "DOS font"
@@ -31,6 +32,7 @@ struct TextState {
     uint8_t text_fg;
     int text_cursor_col;  // 1-80
     int text_cursor_row;  // 1-30
+    bool operator==(const TextState&) const = default;
 };
 extern TextState text_state;
 

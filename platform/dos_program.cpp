@@ -1,5 +1,5 @@
-// The program's own full DOS path, as DOS hands it to a program in its environment: the host
-// path of the executable seen through the drive map.
+// The program's own host path, the drive map beside it, and its full DOS path as DOS hands it
+// to a program in its environment: the host path seen through the drive map.
 #include <unistd.h>
 
 #include <cstring>
@@ -11,10 +11,6 @@ namespace pc {
 
 using namespace dos_detail;
 
-namespace {
-
-// The host file the program was started as: argument 0 when it names a directory, else the
-// running executable (the program was found on the PATH).
 std::string program_host_path(const char* argument0) {
     std::error_code ec;
     if (argument0 != nullptr && std::strchr(argument0, '/') != nullptr) {
@@ -30,7 +26,12 @@ std::string program_host_path(const char* argument0) {
     return std::string(buffer, static_cast<size_t>(n));
 }
 
-}  // namespace
+std::string program_drive_map_path(const char* argument0) {
+    std::string host = program_host_path(argument0);
+    size_t slash = host.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return host.substr(0, slash + 1) + "drives.map";
+}
 
 int dos_program_path(const char* argument0, char* out, size_t size) {
     if (size == 0) return DOS_PATH_NOT_FOUND;
@@ -44,9 +45,8 @@ int dos_program_path(const char* argument0, char* out, size_t size) {
     int best = -1;
     std::string best_root;
     for (int drive = 0; drive < DRIVE_COUNT; ++drive) {
-        if (drive_ready(drive) != DOS_OK) continue;
-        std::string root = canonical_path(dos_state().drives[drive].root);
-        if (root.empty() || !inside_root(directory, root)) continue;
+        std::string root;
+        if (ready_root(drive, root) != DOS_OK || !inside_root(directory, root)) continue;
         if (best < 0 || root.size() > best_root.size()) {
             best = drive;
             best_root = root;
@@ -66,9 +66,8 @@ int dos_program_path(const char* argument0, char* out, size_t size) {
     std::string dos_directory = dos_directory_string(best, dirs, {});
     if (!dos_directory.empty()) text += dos_directory + "\\";
     std::string dos_file = upper_ascii(file);
-    std::vector<DirEntry> entries;
-    if (list_directory(directory, best_root, entries)) {
-        for (const DirEntry& entry : entries)
+    if (Listing entries = list_directory(directory, best_root)) {
+        for (const DirEntry& entry : *entries)
             if (entry.host == file) dos_file = entry.dos;
     }
     text += dos_file;

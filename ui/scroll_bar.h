@@ -19,6 +19,7 @@ struct ScrollBar {
     // The track colour of the bar that is open, used to erase the thumb.
     uint8_t sb_open_colour;
     bool sb_open_buttons;
+    bool operator==(const ScrollBar&) const = default;
 };
 extern ScrollBar scroll_bar;
 

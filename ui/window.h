@@ -12,6 +12,7 @@ struct WindowSlot {
     int win_width, win_height, win_left, win_right, win_top, win_bottom;
     int text_cursor_col, text_cursor_row;
     uint8_t win_text_bg, win_text_fg, win_title_colour, win_bg_colour;
+    bool operator==(const WindowSlot&) const = default;
 };
 
 struct WindowState {
@@ -32,6 +33,7 @@ struct WindowState {
     // Whether the current window is a panel window with the two title-strip buttons.
     bool panel_strip_buttons_shown;
     WindowSlot slots[WINDOW_SLOTS];
+    bool operator==(const WindowState&) const = default;
 };
 extern WindowState window_state;
 

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
 
 #include "platform/frame.h"
+#include "platform/host_file.h"
 #include "platform/mouse.h"
 #include "platform/png.h"
 #include "platform/utf8.h"
@@ -72,16 +72,9 @@ const NamedKey NAMED_KEYS[] = {
 
 // Decodes the UTF-8 text into code points; false on a broken sequence.
 bool decode_utf8(const std::string& s, std::vector<char32_t>& out) {
-    for (size_t i = 0; i < s.size();) {
-        unsigned char b = static_cast<unsigned char>(s[i++]);
-        int extra = b < 0x80 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-        if (extra < 0 || i + extra > s.size()) return false;
-        char32_t c = extra ? (b & (0x3F >> extra)) : b;
-        for (int k = 0; k < extra; ++k) {
-            unsigned char n = static_cast<unsigned char>(s[i++]);
-            if ((n & 0xC0) != 0x80) return false;
-            c = c << 6 | (n & 0x3F);
-        }
+    for (size_t at = 0; at < s.size();) {
+        const char32_t c = next_utf8(s, at);
+        if (c == UTF8_BROKEN) return false;
         out.push_back(c);
     }
     return true;
@@ -372,13 +365,11 @@ std::string text_screen_utf8() {
 
 bool ScriptRunner::load(const std::string& path) {
     file_ = path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read the script: %s\n", path.c_str(),
-                     std::strerror(errno));
+    std::string text, reason;
+    if (!read_regular_file(path, SCRIPT_SIZE_MAX, text, reason)) {
+        std::fprintf(stderr, "%s: cannot read the script: %s\n", path.c_str(), reason.c_str());
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string base =
         std::filesystem::absolute(std::filesystem::path(path)).parent_path().string();
     ScriptError error;

@@ -33,8 +33,10 @@ bool parse_script(const std::string& text, const std::string& base_dir,
 
 class ScriptRunner : public FrontEnd {
   public:
-    // Loads the script; on failure prints "FILE:LINE: message" and returns false.
+    // Loads the script, a regular file of at most SCRIPT_SIZE_MAX bytes; on failure prints
+    // "FILE: cannot read the script: reason" or "FILE:LINE: message" and returns false.
     bool load(const std::string& path);
+    static constexpr size_t SCRIPT_SIZE_MAX = 4 * 1024 * 1024;
     // Starts with no script at all: the program is asked to quit when it first looks for input.
     void load_empty();
 

@@ -2,12 +2,6 @@
 // both colour schemes and the choice kept from one reading to the next, the tool buttons,
 // the window menu below the title bar, the two boxes of the title bar; what a click at each
 // place gives and the pointer's shape there; a file that cannot be opened.
-#include <ftw.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,44 +10,27 @@
 #include "gfx/draw.h"
 #include "gfx/mouse.h"
 #include "gfx/palette.h"
-#include "platform/dos_host.h"
+#include "tests/support/temp_drive.h"
 #include "tests/ui/ui_support.h"
 #include "ui/button.h"
 #include "ui/keys.h"
-#include "ui/move_size.h"
+#include "ui/popup_menu.h"
 
 namespace {
 
 using namespace ui_test;
 using pc::HostKey;
 
-int remove_entry(const char* path, const struct stat*, int, FTW*) {
-    remove(path);
-    return 0;
-}
-
 class ReaderScreen : public UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
-        char name[] = "/tmp/ovreader.XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        base_ = name;
-        pc::drive_map_clear();
-        ASSERT_TRUE(pc::drive_map_set(2, base_));
+        ASSERT_TRUE(drive_.map('C'));
         reset_reader_settings();
-        reset_menu_state();
         clear_screen(5);
     }
-    void TearDown() override {
-        pc::drive_map_clear();
-        nftw(base_.c_str(), remove_entry, 8, FTW_DEPTH | FTW_PHYS);
-        UiTest::TearDown();
-    }
 
-    void write(const std::string& name, const std::string& content) {
-        std::ofstream(base_ + "/" + name, std::ios::binary) << content;
-    }
+    void write(const std::string& name, const std::string& content) { drive_.write(name, content); }
 
     // Runs the reader on C:\name with the events, calling look(i) as event i is handed over
     // (the screen then shows what the reader drew before it waited).
@@ -72,7 +49,8 @@ class ReaderScreen : public UiTest {
         read(name, std::move(events), [](size_t) {});
     }
 
-    std::string base_, path_;
+    test_support::TempDrive drive_;
+    std::string path_;
 };
 
 std::string numbered(int n) {

@@ -3,22 +3,25 @@
 #pragma once
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "accessories/reader.h"
-#include "tests/dos/dos_host_support.h"
+#include "tests/support/temp_drive.h"
 
 namespace reader_test {
 
-class ReaderTextTest : public dos_test::DosHostTest {
+class ReaderTextTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        DosHostTest::SetUp();
-        map('C', "c");
+        ASSERT_TRUE(drive_.map('C', "c"));
         reset_reader_settings();
     }
-    void TearDown() override {
-        close_text_file();
-        DosHostTest::TearDown();
+    void TearDown() override { close_text_file(); }
+
+    void make_file(const std::string& relative, const std::string& content) {
+        drive_.write(relative, content);
     }
+    std::string host(const std::string& relative) const { return drive_.host(relative).string(); }
 
     // Writes name (an 8.3 name) on C: and opens it: C:\NAME.
     bool open(const std::string& name, const std::string& content) {
@@ -46,6 +49,7 @@ class ReaderTextTest : public dos_test::DosHostTest {
     static int top_file_line() { return reader_state.loaded_first + reader_state.reader_top; }
 
     std::string path_;
+    test_support::TempDrive drive_;
 };
 
 }  // namespace reader_test

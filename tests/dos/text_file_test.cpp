@@ -6,21 +6,22 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "dos/dos.h"
-#include "dos_host_support.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
-using dos_test::DosHostTest;
-
 constexpr int LINE_SIZE = 1024;  // 1023 characters a line
 
-class TextFileTest : public DosHostTest {
+class TextFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        DosHostTest::SetUp();
-        map('C', "c");
+    void SetUp() override { ASSERT_TRUE(drive_.map('C', "c")); }
+    void make_file(const std::string& relative, const std::string& content) {
+        drive_.write(relative, content);
     }
+    test_support::TempDrive drive_;
 
     // Every line of content as the reader gets it.
     std::vector<std::string> lines(const std::string& content, bool keep_sequences = false) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gfx/draw.h"
+#include "gfx/gfx.h"
 #include "gfx/image.h"
 #include "gfx/mouse.h"
 #include "gfx/palette.h"
@@ -61,8 +62,7 @@ class Gallery : public ::testing::Test {
         pc::video_set_mode(pc::MODE_GRAPHICS);
         set_default_colour_scheme();
         apply_palette();
-        reset_draw_state();
-        reset_text_state();
+        reset_gfx_state();
         use_font(main_font());
         clear_screen(15);
     }

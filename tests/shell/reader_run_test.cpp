@@ -155,13 +155,30 @@ TEST_F(ReaderRun, AltRShowsTheFileUnderTheCursor) {
     EXPECT_EQ(shot("back.png").at(600, 300), GREEN);
 }
 
+TEST_F(ReaderRun, TheReadIconShowsTheFileTyped) {
+    dir_->write(dir_->drive() / "NOTES.TXT", "typed name\n");
+    // Menu icon 4, "Read text file", asks for the name; the reader shows that file.
+    run("wait 1\nclick 152 60\nstate prompt.json\ntype notes.txt\nkey Enter\n"
+        "state read.json\nkey Esc\nstate back.json\nkey Alt-X\n");
+    EXPECT_EQ(json_member(json_member(dir_->state("prompt.json"), "ui"), "prompt"),
+              "\"Text file to read:\"");
+    EXPECT_EQ(json_member(reader("read.json"), "path"), "\"NOTES.TXT\"");
+    EXPECT_EQ(json_member(reader("read.json"), "loaded_count"), "1");
+    EXPECT_EQ(reader("back.json"), "");
+}
+
 TEST_F(ReaderRun, AMissingHelpFileGivesTheErrorBox) {
     fs::remove(dir_->program() / "OV.DOC");
     run("wait 1\nkey F1\nstate box.json\nkey Enter\nstate after.json\nkey Alt-X\n");
     const std::string box = dir_->state("box.json");
     EXPECT_EQ(json_member(box, "error_box"), "\"No such file or directory, C:\\\\OV\\\\OV.DOC\"");
     EXPECT_EQ(json_member(box, "reader"), "");
-    EXPECT_EQ(json_member(dir_->state("after.json"), "reader"), "");
+    const std::string ui = json_member(box, "ui");
+    EXPECT_EQ(json_member(ui, "message"), "\"No such file or directory, C:\\\\OV\\\\OV.DOC\"");
+    EXPECT_EQ(json_member(ui, "message_colour"), "4");
+    const std::string after = dir_->state("after.json");
+    EXPECT_EQ(json_member(after, "reader"), "");
+    EXPECT_EQ(json_member(json_member(after, "ui"), "message"), "\"\"");
 }
 
 }  // namespace

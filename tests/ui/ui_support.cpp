@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "dos/hooks.h"
 #include "dos/memory.h"
 #include "gfx/draw.h"
+#include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "gfx/palette.h"
 #include "gfx/text.h"
@@ -182,8 +184,8 @@ void UiTest::SetUp() {
     set_default_colour_scheme();
     enter_graphics();
     mouse_init();
-    reset_draw_state();
-    reset_text_state();
+    reset_dos_state();
+    reset_gfx_state();
     reset_ui_state();
     clear_screen(3);
 }

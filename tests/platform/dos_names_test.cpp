@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "tests/dos/dos_host_support.h"
+#include "tests/platform/dos_host_support.h"
 
 namespace dos_test {
 namespace {

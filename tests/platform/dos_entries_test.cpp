@@ -2,7 +2,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
-#include "tests/dos/dos_host_support.h"
+#include "tests/platform/dos_host_support.h"
 
 namespace dos_test {
 namespace {

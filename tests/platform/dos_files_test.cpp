@@ -1,6 +1,6 @@
 // File handles: round trips through create, write, seek, read and close, and the DOS error
 // codes of every way these calls can fail.
-#include "tests/dos/dos_host_support.h"
+#include "tests/platform/dos_host_support.h"
 
 namespace dos_test {
 namespace {

@@ -2,7 +2,7 @@
 // the host's working directory, deep directories, and paths that try to leave their drive.
 #include <fstream>
 
-#include "tests/dos/dos_host_support.h"
+#include "tests/platform/dos_host_support.h"
 
 namespace dos_test {
 namespace {
@@ -42,6 +42,21 @@ TEST_F(DriveTest, MapFileLinesAndTheirFailures) {
     EXPECT_FALSE(pc::drive_mapped(16));
     EXPECT_EQ(pc::drive_map_load_file(host("conf/absent.map")), 0);
     EXPECT_EQ(pc::drive_map_load_file(host("conf")), -1);
+}
+
+// A NUL byte would end the directory's name early for the host: the line is refused where it
+// stands, the lines around it still count.
+TEST_F(DriveTest, AMapLineHoldingANulByteIsRefused) {
+    make_dir("disk");
+    std::ofstream(host("drives.map"), std::ios::binary)
+        << "D: " << host("disk") << "\n"
+        << "F: " << host("disk") << std::string("\0junk", 5) << "\n"
+        << "G: " << host("disk") << "\n";
+    pc::drive_map_clear();
+    EXPECT_EQ(pc::drive_map_load_file(host("drives.map")), 2);
+    EXPECT_FALSE(pc::drive_mapped(5));
+    EXPECT_EQ(pc::drive_host_root(3), host("disk"));
+    EXPECT_EQ(pc::drive_host_root(6), host("disk"));
 }
 
 TEST_F(DriveTest, HomeDirectoryInTheMapFile) {
@@ -295,6 +310,28 @@ TEST_F(DriveTest, PathsNeverLeaveTheirDrive) {
     EXPECT_FALSE(host_exists("outside/made"));
     EXPECT_FALSE(host_exists("TOP.TXT"));
     EXPECT_EQ(read_host("outside/secret.txt"), "secret");
+}
+
+TEST_F(DriveTest, TheProgramAndItsDriveMapAreWhereItWasStartedFrom) {
+    make_dir("bin");
+    make_dir("real");
+    make_file("real/ov");
+    ASSERT_EQ(symlink(host("real/ov").c_str(), host("bin/ov").c_str()), 0);
+    // Started by a path: that path, even through a link, so that the program's own files and
+    // its drive map are read from the same directory.
+    EXPECT_EQ(pc::program_host_path(host("bin/ov").c_str()), host("bin/ov"));
+    EXPECT_EQ(pc::program_drive_map_path(host("bin/ov").c_str()), host("bin/drives.map"));
+    EXPECT_EQ(pc::program_drive_map_path(host("bin/../real/ov").c_str()), host("real/drives.map"));
+    // Found on the PATH (no directory part) or with no argument 0: the running executable.
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    const std::string exe(self, static_cast<size_t>(n));
+    const std::string beside = exe.substr(0, exe.rfind('/') + 1) + "drives.map";
+    for (const char* argument0 : {"ov", "", static_cast<const char*>(nullptr)}) {
+        EXPECT_EQ(pc::program_host_path(argument0), exe) << (argument0 ? argument0 : "null");
+        EXPECT_EQ(pc::program_drive_map_path(argument0), beside);
+    }
 }
 
 }  // namespace

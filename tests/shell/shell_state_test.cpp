@@ -1,7 +1,6 @@
 // Where the shell finds its files: the program directory from argument 0, the start
 // directory, the paths of its files and the command line.
-#include "files/settings.h"
-#include "files/json_writer.h"
+#include "shell/shell_state.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +13,8 @@
 
 #include "filemgr/directory_model.h"
 #include "platform/dos_host.h"
+#include "shell/state_dump.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
@@ -24,25 +25,18 @@ constexpr int C = 2, D = 3;
 class StartUp : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ =
-            fs::temp_directory_path() / ("ov_settings_" + std::to_string(std::random_device{}()));
-        fs::remove_all(root_);
         fs::create_directories(root_ / "c" / "WORK" / "SUB");
         fs::create_directories(root_ / "d" / "GAMES");
-        pc::drive_map_clear();
-        ASSERT_TRUE(pc::drive_map_set(C, (root_ / "c").string()));
-        ASSERT_TRUE(pc::drive_map_set(D, (root_ / "d").string()));
+        ASSERT_TRUE(drive_.map('C', "c"));
+        ASSERT_TRUE(drive_.map('D', "d"));
         pc::dos_select_disk(D);
         ASSERT_EQ(pc::dos_set_current_directory("\\GAMES"), pc::DOS_OK);
         pc::dos_select_disk(C);
         ASSERT_EQ(pc::dos_set_current_directory("\\WORK"), pc::DOS_OK);
         reset_shell_state();
     }
-    void TearDown() override {
-        pc::drive_map_default();
-        fs::remove_all(root_);
-    }
-    fs::path root_;
+    test_support::TempDrive drive_;
+    const fs::path root_ = drive_.root();
 };
 
 struct DirectoryCase {
@@ -53,7 +47,7 @@ struct DirectoryCase {
 class ProgramDirectory : public StartUp, public ::testing::WithParamInterface<DirectoryCase> {};
 
 TEST_P(ProgramDirectory, ComesFromArgumentZero) {
-    set_program_directory(GetParam().argument0);
+    EXPECT_TRUE(set_program_directory(GetParam().argument0));
     EXPECT_STREQ(shell_state.program_directory, GetParam().directory);
 }
 
@@ -71,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgramDirectory,
 TEST_F(StartUp, TheRunningExecutableIsFoundThroughTheDriveMap) {
     fs::create_directories(root_ / "c" / "OV");
     { std::ofstream((root_ / "c" / "OV" / "ov").string()) << "program"; }
-    EXPECT_EQ(find_program_directory((root_ / "c" / "OV" / "ov").c_str()), pc::DOS_OK);
+    EXPECT_EQ(find_program_directory((root_ / "c" / "OV" / "ov").c_str()), PROGRAM_DIRECTORY_FOUND);
     EXPECT_STREQ(shell_state.program_directory, "C:\\OV");
 
     // A program outside every drive: the current directory stands in.
@@ -79,16 +73,26 @@ TEST_F(StartUp, TheRunningExecutableIsFoundThroughTheDriveMap) {
                        ("ov_settings_outside_" + std::to_string(std::random_device{}()));
     fs::create_directories(outside);
     { std::ofstream((outside / "ov").string()) << "program"; }
-    EXPECT_NE(find_program_directory((outside / "ov").c_str()), pc::DOS_OK);
+    EXPECT_EQ(find_program_directory((outside / "ov").c_str()), PROGRAM_DIRECTORY_STAND_IN);
     EXPECT_STREQ(shell_state.program_directory, "C:\\WORK");
     fs::remove_all(outside);
 }
 
-TEST_F(StartUp, ALongProgramDirectoryIsCut) {
-    std::string argument = "C:\\" + std::string(120, 'D') + "\\OV.EXE";
-    set_program_directory(argument.c_str());
-    EXPECT_LE(std::strlen(shell_state.program_directory), size_t{SETTING_TEXT_SIZE - 1});
-    EXPECT_EQ(std::string(shell_state.program_directory, 3), "C:\\");
+// The shell's own paths are never cut to a DOS buffer: a cut directory is another directory.
+// Held whole up to what the file paths built on it can hold; beyond that the start is refused.
+TEST_F(StartUp, AProgramDirectoryIsHeldWholeOrRefused) {
+    const std::string deep = "C:\\" + std::string(120, 'D') + "\\" + std::string(70, 'E');
+    EXPECT_TRUE(set_program_directory((deep + "\\OV.EXE").c_str()));
+    EXPECT_EQ(shell_state.program_directory, deep);
+    build_program_files(PROGRAM_DIRECTORY_FOUND);
+    EXPECT_EQ(std::string(program_files.list), deep + "\\ov-list$.tmp");
+
+    // "C:" and the directory, a backslash and "ov-list$.tmp" with its NUL: exactly full.
+    const std::string fits = "C:\\" + std::string(SHELL_PATH_SIZE - 17, 'F');
+    EXPECT_TRUE(set_program_directory((fits + "\\OV").c_str()));
+    EXPECT_EQ(shell_state.program_directory, fits);
+    EXPECT_FALSE(set_program_directory((fits + "F\\OV").c_str()));
+    EXPECT_STREQ(shell_state.program_directory, "");
 }
 
 TEST_F(StartUp, TheStartDirectoryIsTheCurrentOne) {
@@ -105,7 +109,7 @@ TEST_F(StartUp, TheStartDirectoryIsTheCurrentOne) {
 
 TEST_F(StartUp, TheFilesLieInTheProgramDirectory) {
     set_program_directory("C:\\OV\\OV.EXE");
-    build_program_files();
+    build_program_files(PROGRAM_DIRECTORY_FOUND);
     EXPECT_STREQ(program_files.ini, "C:\\OV\\OV.INI");
     EXPECT_STREQ(program_files.applications, "C:\\OV\\OV.APP");
     EXPECT_STREQ(program_files.library, "C:\\OV\\OV.DAT");
@@ -114,8 +118,14 @@ TEST_F(StartUp, TheFilesLieInTheProgramDirectory) {
     EXPECT_STREQ(program_files.batch, "C:\\OV\\OV_TMP.BAT");
 
     set_program_directory("C:\\OV.EXE");
-    build_program_files();
+    build_program_files(PROGRAM_DIRECTORY_FOUND);
     EXPECT_STREQ(program_files.ini, "C:\\OV.INI");
+
+    // The current directory standing in is not the shell's: no reload batch of its lies there.
+    set_program_directory("");
+    build_program_files(PROGRAM_DIRECTORY_STAND_IN);
+    EXPECT_STREQ(program_files.ini, "C:\\WORK\\OV.INI");
+    EXPECT_STREQ(program_files.batch, "");
 }
 
 struct CommandLineCase {
@@ -129,9 +139,9 @@ class CommandLine : public StartUp, public ::testing::WithParamInterface<Command
 
 TEST_P(CommandLine, ReloadAndTheTwoFiles) {
     set_program_directory("C:\\OV\\OV.EXE");
-    build_program_files();
+    build_program_files(PROGRAM_DIRECTORY_FOUND);
     const CommandLineCase& c = GetParam();
-    read_command_line(static_cast<int>(c.arguments.size()), c.arguments.data());
+    EXPECT_EQ(read_command_line(static_cast<int>(c.arguments.size()), c.arguments.data()), 0);
     EXPECT_EQ(shell_state.reload_mode, c.reload);
     EXPECT_STREQ(program_files.ini, c.ini);
     EXPECT_STREQ(program_files.library, c.library);
@@ -151,51 +161,33 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"ov", "/RELOAD", "A.INI", "B.DAT"}, true, "A.INI", "B.DAT"},
         CommandLineCase{{"ov", "/RELOAD", "", "B.DAT"}, true, "C:\\OV\\OV.INI", "B.DAT"}));
 
-TEST_F(StartUp, ALongFileArgumentIsCut) {
-    std::string long_path = "C:\\" + std::string(200, 'x');
-    const char* arguments[] = {"ov", "/RELOAD", long_path.c_str()};
-    read_command_line(3, arguments);
-    EXPECT_EQ(std::strlen(program_files.ini), size_t{SETTING_TEXT_SIZE - 1});
+// A file named on the command line is held whole; one too long to hold is refused, not cut.
+TEST_F(StartUp, AFileArgumentIsHeldWholeOrRefused) {
+    set_program_directory("C:\\OV\\OV.EXE");
+    build_program_files(PROGRAM_DIRECTORY_FOUND);
+    const std::string long_path = "C:\\" + std::string(200, 'x');
+    const std::string too_long = "C:\\" + std::string(SHELL_PATH_SIZE, 'y');
+    const char* arguments[] = {"ov", "/RELOAD", long_path.c_str(), too_long.c_str()};
+    EXPECT_EQ(read_command_line(3, arguments), 0);
+    EXPECT_EQ(program_files.ini, long_path);
+    EXPECT_EQ(read_command_line(4, arguments), 3);
+    EXPECT_STREQ(program_files.library, "C:\\OV\\OV.DAT");
 }
-
-}  // namespace
-
-namespace {
-
-struct JsonCase {
-    const char* text;
-    const char* json;
-};
-
-class JsonString : public ::testing::TestWithParam<JsonCase> {};
-
-TEST_P(JsonString, QuotesAndEscapes) {
-    std::string json;
-    append_json_string(json, GetParam().text);
-    EXPECT_EQ(json, GetParam().json);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, JsonString,
-                         ::testing::Values(JsonCase{"", "\"\""}, JsonCase{"C:\\OV", "\"C:\\\\OV\""},
-                                           JsonCase{"say \"hi\"", "\"say \\\"hi\\\"\""},
-                                           JsonCase{"a\rb\t", "\"a\\u000db\\u0009\""},
-                                           JsonCase{"\x82t\xe9", "\"\\u0082t\\u00e9\""}));
 
 TEST_F(StartUp, TheStateDumpNamesSettingsStateAndFiles) {
     set_default_settings();
     reset_directory_model();
     set_program_directory("C:\\OV\\OV.EXE");
-    build_program_files();
+    build_program_files(PROGRAM_DIRECTORY_FOUND);
     const char* arguments[] = {"ov", "/reload"};
     read_command_line(2, arguments);
     copy_setting(settings.archiver, SETTING_TEXT_SIZE, "zip \"-r\"");
     shell_state.drop_count = 2;
-    shell_state.drop_list[0] = 40;
-    shell_state.drop_list[1] = 41;
+    copy_setting(shell_state.drop_list[0].text, SETTING_TEXT_SIZE, "C:\\WORK\\A.TXT");
+    copy_setting(shell_state.drop_list[1].text, SETTING_TEXT_SIZE, "UTILS");
 
-    std::string json = "{";
-    append_settings_json(json);
-    json += "}";
+    std::string json;
+    dump_shell_state(json);
     const char* expected[] = {
         "{\"settings\":{\"self_reloading\":0,\"graphics_mode\":18,",
         "\"archiver\":\"zip \\\"-r\\\"\"",
@@ -205,9 +197,9 @@ TEST_F(StartUp, TheStateDumpNamesSettingsStateAndFiles) {
         "\"icon_window\":[15,7,50,19,6,7]",
         "\"type_descriptions\":[]},\"state\":{\"reload_mode\":true,",
         "\"program_directory\":\"C:\\\\OV\"",
-        "\"drop_list\":[40,41]",
+        "\"drop_list\":[\"C:\\\\WORK\\\\A.TXT\",\"UTILS\"]",
         "\"files\":{\"ini\":\"C:\\\\OV\\\\OV.INI\",",
-        "\"batch\":\"C:\\\\OV\\\\OV_TMP.BAT\"}}",
+        "\"batch\":\"C:\\\\OV\\\\OV_TMP.BAT\"},\"picture_count\":",
     };
     for (const char* part : expected)
         EXPECT_NE(json.find(part), std::string::npos) << part;

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "tests/dos/dos_host_support.h"
+#include "tests/platform/dos_host_support.h"
 
 namespace dos_test {
 namespace {

@@ -1,7 +1,7 @@
-// Real temporary directories mapped as drives, for the tests of DOS on the host.
+// Real temporary directories mapped as drives, for the tests of DOS on the host: searches and
+// reads through DOS, and the host side of the files.
 #pragma once
 #include <fcntl.h>
-#include <ftw.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dos_host.h"
+#include "tests/support/temp_drive.h"
 
 namespace dos_test {
 
@@ -50,16 +51,6 @@ inline std::vector<std::string> names_of(const std::vector<Listed>& listed) {
     return names;
 }
 
-inline int make_writable(const char* path, const struct stat* st, int type, FTW*) {
-    if (type == FTW_D || type == FTW_DNR) chmod(path, (st->st_mode & 07777) | S_IRWXU);
-    return 0;
-}
-
-inline int remove_entry(const char* path, const struct stat*, int, FTW*) {
-    remove(path);
-    return 0;
-}
-
 // The contents of a file read through DOS; "<error N>" when a call fails.
 inline std::string dos_read_all(const std::string& path) {
     int handle;
@@ -74,34 +65,9 @@ inline std::string dos_read_all(const std::string& path) {
     return text;
 }
 
+// A temporary directory whose folders the tests map as drives.
 class DosHostTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char cwd[PATH_MAX];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        saved_cwd = cwd;
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(tmp != nullptr && tmp[0] ? tmp : "/tmp") + "/ovdos.XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        char* real = realpath(name.data(), nullptr);
-        base = real;
-        std::free(real);
-        pc::drive_map_clear();
-    }
-
-    void TearDown() override {
-        for (int handle = pc::DOS_FIRST_HANDLE; handle < pc::DOS_HANDLE_COUNT; ++handle)
-            pc::dos_close(handle);
-        pc::drive_map_clear();
-        pc::set_disk_space_source(nullptr);
-        EXPECT_EQ(chdir(saved_cwd.c_str()), 0);
-        nftw(base.c_str(), make_writable, 16, FTW_PHYS);
-        nftw(base.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
-    }
-
     std::string host(const std::string& relative) const { return base + "/" + relative; }
 
     void make_dir(const std::string& relative) {
@@ -134,8 +100,7 @@ class DosHostTest : public ::testing::Test {
 
     // Maps a letter to a directory below the test's base (made when missing).
     void map(char letter, const std::string& relative) {
-        mkdir(host(relative).c_str(), 0755);
-        ASSERT_TRUE(pc::drive_map_set(letter - 'A', host(relative)));
+        ASSERT_TRUE(drive.map(letter, relative)) << letter << ": " << relative;
     }
 
     static std::string host_cwd() {
@@ -143,8 +108,8 @@ class DosHostTest : public ::testing::Test {
         return getcwd(cwd, sizeof cwd) != nullptr ? cwd : "";
     }
 
-    std::string saved_cwd;
-    std::string base;
+    test_support::TempDrive drive;
+    const std::string base = drive.root().string();
 };
 
 }  // namespace dos_test
