@@ -28,7 +28,7 @@ constexpr uint32_t CHUNK = 32768;
 
 // What a copy takes from its source besides the bytes.
 struct Source {
-    std::string name;  // the name a copy into a directory takes
+    std::string name;  // the name a copy into a directory takes: the long name, if any
     uint16_t date = 0, time = 0;
     bool read_only = false;
     bool on_image = false;
@@ -47,7 +47,7 @@ int describe_source(const char* from, Source& source) {
         if (int result = locate(volume, source.drive, from, place)) return result;
         if (!place.exists || (place.entry.attribute & ATTR_VOLUME)) return DOS_FILE_NOT_FOUND;
         if (place.is_directory()) return DOS_ACCESS_DENIED;
-        source.name = place.entry.name;
+        source.name = place.entry.long_name.empty() ? place.entry.name : place.entry.long_name;
         source.date = place.entry.date;
         source.time = place.entry.time;
         source.read_only = place.entry.attribute & ATTR_READ_ONLY;

@@ -114,16 +114,15 @@ int image_rename(const char* from, const char* to) {
     uint8_t moved[ENTRY_BYTES];
     std::memcpy(moved, source.holder.slot(source.entry.index), ENTRY_BYTES);
     pack_name(name, moved);
+    size_t slot = 0;
     if (same_holder) {
-        Entry long_slots = source.entry;
-        long_slots.index = source.entry.index - 1;  // the long name goes, the entry stays
-        if (source.entry.first < source.entry.index) delete_entry(source.holder, long_slots);
-        std::memcpy(source.holder.slot(source.entry.index), moved, ENTRY_BYTES);
+        // The entry and its old long name go; it comes back under the new names.
+        delete_entry(source.holder, source.entry);
+        if (int result = add_entry(volume, source.holder, target.name, moved, slot)) return result;
+        if (int result = volume.flush_fat()) return result;
         return save_directory(volume, source.holder);
     }
-    size_t slot = 0;
-    if (int result = free_slot(volume, target.holder, slot)) return result;
-    std::memcpy(target.holder.slot(slot), moved, ENTRY_BYTES);
+    if (int result = add_entry(volume, target.holder, target.name, moved, slot)) return result;
     if (int result = volume.flush_fat()) return result;
     if (int result = save_directory(volume, target.holder)) return result;
     if (directory) {
@@ -159,7 +158,13 @@ int image_take_place(const char* temporary, const char* path, uint8_t attribute,
         std::string name;
         if (!short_name_for(place.name, list_entries(place.holder), name))
             return DOS_PATH_NOT_FOUND;
-        pack_name(name, slot);
+        uint8_t renamed[ENTRY_BYTES];
+        std::memcpy(renamed, slot, ENTRY_BYTES);
+        pack_name(name, renamed);
+        delete_entry(place.holder, made.entry);
+        size_t index = 0;
+        if (int result = add_entry(volume, place.holder, place.name, renamed, index)) return result;
+        if (int result = volume.flush_fat()) return result;
         return save_directory(volume, place.holder);
     }
     if (place.is_directory() || (place.entry.attribute & (ATTR_VOLUME | ATTR_READ_ONLY)) ||
@@ -188,15 +193,17 @@ int image_make_directory(const char* path) {
     if (!short_name_for(place.name, entries, name)) return DOS_PATH_NOT_FOUND;
     std::vector<uint16_t> cluster;
     if (!volume.allocate(1, cluster)) return DOS_ACCESS_DENIED;
-    size_t slot = 0;
-    if (free_slot(volume, place.holder, slot) != DOS_OK) return DOS_ACCESS_DENIED;
     uint16_t date, time;
     stamp_now(date, time);
+    uint8_t entry[ENTRY_BYTES];
+    fill_entry(entry, name, ATTR_DIRECTORY, cluster[0], 0, date, time);
+    size_t slot = 0;
+    if (add_entry(volume, place.holder, place.name, entry, slot) != DOS_OK)
+        return DOS_ACCESS_DENIED;
     std::vector<uint8_t> contents(volume.cluster_bytes(), 0);
     fill_entry(contents.data(), ".", ATTR_DIRECTORY, cluster[0], 0, date, time);
     fill_entry(contents.data() + ENTRY_BYTES, "..", ATTR_DIRECTORY, place.holder.cluster, 0, date,
                time);
-    fill_entry(place.holder.slot(slot), name, ATTR_DIRECTORY, cluster[0], 0, date, time);
     if (int result = volume.flush_fat()) return result;
     if (int result =
             volume.write(volume.cluster_offset(cluster[0]), contents.data(), contents.size()))

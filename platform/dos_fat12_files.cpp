@@ -217,9 +217,10 @@ int image_create(const char* path, uint8_t attributes, int& handle) {
     std::string name;
     if (!short_name_for(place.name, entries, name)) return DOS_PATH_NOT_FOUND;
     if (!free_handle_left()) return DOS_TOO_MANY_OPEN_FILES;
+    uint8_t entry[ENTRY_BYTES];
+    fill_entry(entry, name, attribute, 0, 0, date, time);
     size_t slot = 0;
-    if (int result = free_slot(volume, place.holder, slot)) return result;
-    fill_entry(place.holder.slot(slot), name, attribute, 0, 0, date, time);
+    if (int result = add_entry(volume, place.holder, place.name, entry, slot)) return result;
     if (int result = volume.flush_fat()) return result;
     if (int result = save_directory(volume, place.holder)) return result;
     return give_handle(drive, place, slot, OPEN_READ_WRITE, handle);

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/dos_host.h"
+#include "platform/dos_internal.h"
 #include "platform/utf8.h"
 
 namespace pc::fat12 {
@@ -58,11 +59,12 @@ uint8_t short_name_checksum(const uint8_t* raw) {
     return sum;
 }
 
+constexpr int LONG_NAME_OFFSETS[13] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
+
 // The 13 UTF-16 units of one long-name slot, in their order.
 void long_name_units(const uint8_t* slot, uint16_t units[13]) {
-    static const int OFFSETS[13] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
     for (int i = 0; i < 13; ++i)
-        units[i] = u16(slot + OFFSETS[i]);
+        units[i] = u16(slot + LONG_NAME_OFFSETS[i]);
 }
 
 }  // namespace
@@ -434,19 +436,84 @@ void delete_entry(Directory& directory, const Entry& entry) {
         directory.slot(index)[0] = DELETED;
 }
 
-int free_slot(Volume& volume, Directory& directory, size_t& index) {
-    for (index = 0; index < directory.slots(); ++index) {
-        uint8_t first = directory.slot(index)[0];
-        if (first == DELETED) return DOS_OK;
-        if (first == 0) {
-            // Slots past the first never used one count as free; keep the next one marking
-            // the end so that nothing left behind there is taken for an entry.
-            if (index + 1 < directory.slots()) directory.slot(index + 1)[0] = 0;
-            return DOS_OK;
+namespace {
+
+// The UTF-16 units of a UTF-8 name, characters beyond 16 bits and broken bytes as "_".
+std::vector<uint16_t> utf16_units(const std::string& text) {
+    std::vector<uint16_t> units;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char lead = static_cast<unsigned char>(text[i]);
+        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 0;
+        uint32_t value = length == 1 ? lead : length == 2 ? lead & 0x1F : lead & 0x0F;
+        bool whole = length != 0 && i + length <= text.size();
+        for (size_t k = 1; whole && k < length; ++k) {
+            unsigned char next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            value = (value << 6) | (next & 0x3F);
+        }
+        units.push_back(whole ? static_cast<uint16_t>(value) : u'_');
+        i += whole ? length : 1;
+    }
+    return units;
+}
+
+// A run of count free slots (deleted, or past the last one used), the directory grown when
+// it has none.
+int free_run(Volume& volume, Directory& directory, size_t count, size_t& first) {
+    while (true) {
+        size_t run = 0;
+        for (size_t index = 0; index < directory.slots(); ++index) {
+            uint8_t mark = directory.slot(index)[0];
+            if (mark == 0) {
+                // Slots past the first never used one count as free; the one after the run
+                // keeps marking the end, so nothing left behind there is taken for an entry.
+                if (directory.slots() - (index - run) >= count) {
+                    first = index - run;
+                    if (first + count < directory.slots()) directory.slot(first + count)[0] = 0;
+                    return DOS_OK;
+                }
+                break;
+            }
+            run = mark == DELETED ? run + 1 : 0;
+            if (run == count) {
+                first = index + 1 - count;
+                return DOS_OK;
+            }
+        }
+        if (int result = grow_directory(volume, directory)) return result;
+    }
+}
+
+}  // namespace
+
+int add_entry(Volume& volume, Directory& directory, const std::string& typed,
+              const uint8_t entry[ENTRY_BYTES], size_t& index) {
+    std::string stored = unpack_name(entry);
+    std::string plain;
+    bool long_name = !(dos_detail::plain_dos_name(typed, plain) && plain == stored);
+    std::vector<uint16_t> units = long_name ? utf16_units(typed) : std::vector<uint16_t>();
+    if (units.size() > 255) units.clear();  // too long for a long name: the alias alone
+    size_t parts = (units.size() + 12) / 13;
+    size_t first = 0;
+    if (int result = free_run(volume, directory, parts + 1, first)) return result;
+    uint8_t checksum = short_name_checksum(entry);
+    for (size_t part = 0; part < parts; ++part) {
+        // The last part comes first, marked as the last.
+        size_t number = parts - part;
+        uint8_t* slot = directory.slot(first + part);
+        std::memset(slot, 0, ENTRY_BYTES);
+        slot[0] = static_cast<uint8_t>(number | (part == 0 ? 0x40 : 0));
+        slot[11] = LONG_NAME_ATTRIBUTE;
+        slot[13] = checksum;
+        for (int i = 0; i < 13; ++i) {
+            size_t at = (number - 1) * 13 + static_cast<size_t>(i);
+            uint16_t unit = at < units.size() ? units[at] : at == units.size() ? 0 : 0xFFFF;
+            put16(slot + LONG_NAME_OFFSETS[i], unit);
         }
     }
-    index = directory.slots();
-    return grow_directory(volume, directory);
+    index = first + parts;
+    std::memcpy(directory.slot(index), entry, ENTRY_BYTES);
+    return DOS_OK;
 }
 
 }  // namespace pc::fat12

@@ -129,8 +129,12 @@ void set_entry_size(uint8_t* slot, uint32_t size);
 void set_entry_stamp(uint8_t* slot, uint16_t date, uint16_t time);
 // Marks an entry and its long-name slots deleted.
 void delete_entry(Directory& directory, const Entry& entry);
-// A free slot (deleted or never used), the directory grown when it has none.
-int free_slot(Volume& volume, Directory& directory, size_t& index);
+// Puts an entry into free slots of a directory (grown when it has none), after the slots of
+// its long name when the typed name is not the short name itself: the name finds the entry
+// again and a copy off the disk gets it back. DOS_ACCESS_DENIED when a full root or disk has
+// no room. index is the short entry's slot.
+int add_entry(Volume& volume, Directory& directory, const std::string& typed,
+              const uint8_t entry[ENTRY_BYTES], size_t& index);
 
 // DOS paths on an image drive (dos_fat12_paths.cpp).
 

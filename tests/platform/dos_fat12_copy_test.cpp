@@ -73,6 +73,21 @@ TEST_F(Fat12CopyTest, CopiesBetweenDirectoryDrivesAndImagesBothWays) {
     EXPECT_TRUE(fsck_clean(b));
 }
 
+TEST_F(Fat12CopyTest, ALongNameGoesOntoTheDiskAndComesBackWhole) {
+    write_file(drive.host("c/Quarterly Report.txt"), "q3");
+    ASSERT_EQ(pc::dos_copy_file("C:\\QUARTE~1.TXT", "A:\\"), pc::DOS_OK);
+    EXPECT_EQ(names_of(search("A:\\*.*", 0xFF)), (std::vector<std::string>{"QUARTE~1.TXT"}));
+    EXPECT_EQ(mtype(a, "/Quarterly Report.txt"), "q3");
+    // A second copy finds the first by its long name.
+    EXPECT_EQ(pc::dos_copy_file("C:\\QUARTE~1.TXT", "A:\\"), pc::DOS_FILE_EXISTS);
+    ASSERT_EQ(pc::dos_copy_file("C:\\QUARTE~1.TXT", "A:\\", {true, false}), pc::DOS_OK);
+    EXPECT_EQ(names_of(search("A:\\*.*", 0xFF)), (std::vector<std::string>{"QUARTE~1.TXT"}));
+    fs::create_directories(drive.host("c/back"));
+    ASSERT_EQ(pc::dos_copy_file("A:\\QUARTE~1.TXT", "C:\\BACK"), pc::DOS_OK);
+    EXPECT_EQ(read_file(drive.host("c/back/Quarterly Report.txt")), "q3");
+    EXPECT_TRUE(fsck_clean(a));
+}
+
 TEST_F(Fat12CopyTest, ReplacingAskedForAndRefusedAsOnADirectoryDrive) {
     ASSERT_EQ(pc::dos_copy_file("C:\\BIG.BIN", "A:\\DATA.BIN"), pc::DOS_OK);
     EXPECT_EQ(pc::dos_copy_file("C:\\REPORT.TXT", "A:\\DATA.BIN"), pc::DOS_FILE_EXISTS);

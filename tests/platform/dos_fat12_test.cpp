@@ -274,9 +274,17 @@ TEST_P(Fat12Test, NewLongNamesGetAliasesThatNeverTakeAnotherFile) {
     EXPECT_EQ(mtype(image, "/LONGFI~1.TXT"), "a long one");
     EXPECT_EQ(mtype(image, "/LONGFI~2.TXT"), "2");
     EXPECT_EQ(mtype(image, "/LONGFI~3.TXT"), "3");
-    // The long name an old entry keeps still finds it; a new one is not stored.
+    // The long names are kept beside the aliases, as mtools reads them, and find their files.
     EXPECT_EQ(dos_read_all("A:\\Long File Name.txt"), "a long one");
-    EXPECT_EQ(dos_read_all("A:\\Long File Other.txt"), "<error 2>");
+    EXPECT_EQ(dos_read_all("A:\\long file other.TXT"), "2");
+    std::string listing = mdir(image, "/", false);
+    for (const char* name : {"Long File Other.txt", "Long File Third.txt", "a b.text"})
+        EXPECT_NE(listing.find(name), std::string::npos) << name << "\n" << listing;
+    EXPECT_EQ(listing.find("lower.txt"), std::string::npos) << "an 8.3 name needs no long one";
+    // Made again under its long name, the file is emptied, not made twice.
+    ASSERT_EQ(write_file_on_disk("A:\\Long File Other.txt", "again"), pc::DOS_OK);
+    EXPECT_EQ(mtype(image, "/LONGFI~2.TXT"), "again");
+    EXPECT_EQ(search("A:\\*.*", 0).size(), 7u);
     int handle;
     EXPECT_EQ(pc::dos_create("A:\\bad*name", 0, handle), pc::DOS_PATH_NOT_FOUND);
     EXPECT_EQ(pc::dos_create("A:\\NOSUCH\\X.TXT", 0, handle), pc::DOS_PATH_NOT_FOUND);
@@ -318,6 +326,10 @@ TEST_P(Fat12Test, RenameAndMoveFilesAndDirectories) {
     EXPECT_EQ(mtype(image, "/OTHER/INSIDE/BIG.BIN"), BIG);
     EXPECT_EQ(mtype(image, "/SHORT.TXT"), "a long one");
     EXPECT_EQ(mdir(image, "/", false).find("Long File Name"), std::string::npos);
+    ASSERT_EQ(pc::dos_rename("A:\\LOCKED.TXT", "A:\\OTHER\\Not Locked Now.txt"),
+              pc::DOS_ACCESS_DENIED);
+    ASSERT_EQ(pc::dos_rename("A:\\SECRET.SYS", "A:\\OTHER\\Secret Name.sys"), pc::DOS_OK);
+    EXPECT_EQ(mtype(image, "/OTHER/Secret Name.sys"), "hush");
     // The moved directory's ".." leads to its new parent.
     EXPECT_EQ(dos_read_all("A:\\OTHER\\INSIDE\\..\\INSIDE\\MOVED.TXT"), "hello\r\n");
     EXPECT_TRUE(fsck_clean(image));
@@ -335,7 +347,7 @@ TEST_P(Fat12Test, MakeAndRemoveDirectories) {
     EXPECT_EQ(pc::dos_make_directory("A:\\NEWDIR"), pc::DOS_ACCESS_DENIED);
     EXPECT_EQ(pc::dos_make_directory("A:\\NONE\\X"), pc::DOS_PATH_NOT_FOUND);
     ASSERT_EQ(write_file_on_disk("A:\\NEWDIR\\DEEP\\F.TXT", "f"), pc::DOS_OK);
-    EXPECT_EQ(mdir(image, "/NEWDIR", true), "::/NEWDIR/DEEP/\n::/NEWDIR/ALONGN~1/\n");
+    EXPECT_EQ(mdir(image, "/NEWDIR", true), "::/NEWDIR/DEEP/\n::/NEWDIR/A long name/\n");
     EXPECT_EQ(mtype(image, "/NEWDIR/DEEP/F.TXT"), "f");
     EXPECT_TRUE(fsck_clean(image));
 
