@@ -24,6 +24,10 @@ void line_feed(pc::TextScreen& screen) {
         scroll_up(screen);
 }
 
+uint8_t bcd(int value) {
+    return static_cast<uint8_t>(value / 10 << 4 | value % 10);
+}
+
 }  // namespace
 
 void console_write(const char* text) {
@@ -46,6 +50,13 @@ void console_write(const char* text) {
             ++screen.cursor_col;
         }
     }
+}
+
+void bios_read_time(uint8_t& hours, uint8_t& minutes, uint8_t& seconds) {
+    const pc::DateTime now = pc::local_time();
+    hours = bcd(now.hour);
+    minutes = bcd(now.minute);
+    seconds = bcd(now.second);
 }
 
 void speaker_beep(int frequency_hz, int duration_ms) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/clock.h"
 #include "platform/dos_host.h"
 
 // The shell's names carry the platform's values; a change on either side must show here.
@@ -152,4 +153,11 @@ int dos_host_path(const char* path, std::string& host_path) {
 
 int dos_program_path(const char* argument0, char* out, size_t size) {
     return pc::dos_program_path(argument0, out, size);
+}
+
+void dos_get_date(uint16_t& year, uint8_t& month, uint8_t& day) {
+    const pc::DateTime now = pc::local_time();
+    year = static_cast<uint16_t>(now.year);
+    month = static_cast<uint8_t>(now.month);
+    day = static_cast<uint8_t>(now.day);
 }

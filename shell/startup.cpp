@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "accessories/clock.h"
 #include "accessories/reader.h"
 #include "dos/bios.h"
 #include "dos/dos.h"
@@ -36,6 +37,7 @@ void reset_run_state() {
     reset_file_manager_state();
     reset_files_state();
     reset_reader_settings();
+    reset_clock_state();
     reset_shell_state();
     reset_desktop_state();  // its colours come from the colour scheme
 }

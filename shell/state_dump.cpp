@@ -1,5 +1,6 @@
 #include "shell/state_dump.h"
 
+#include "accessories/clock.h"
 #include "filemgr/entry_table.h"
 #include "files/json_writer.h"
 #include "files/picture_library.h"
@@ -57,5 +58,6 @@ void dump_shell_state(std::string& json) {
     json_text(json, "error_box", shell_run.error_text);
     append_ranges(json);
     append_entries(json);
+    append_clock_json(json);
     json += '}';
 }
