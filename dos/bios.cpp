@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/machine.h"
 #include "platform/video.h"
 
 namespace {
@@ -61,4 +62,8 @@ void bios_read_time(uint8_t& hours, uint8_t& minutes, uint8_t& seconds) {
 
 void speaker_beep(int frequency_hz, int duration_ms) {
     pc::beep(frequency_hz, duration_ms);
+}
+
+void warm_boot() {
+    pc::warm_boot();
 }

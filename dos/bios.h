@@ -1,5 +1,6 @@
 // BIOS services the shell uses directly: text written to the console in teletype fashion (the
-// text screen, as DOS's standard output shows it), the real-time clock and the PC speaker.
+// text screen, as DOS's standard output shows it), the real-time clock, the PC speaker and the
+// warm restart.
 #pragma once
 #include <cstdint>
 
@@ -13,3 +14,7 @@ void bios_read_time(uint8_t& hours, uint8_t& minutes, uint8_t& seconds);
 
 // A tone on the speaker; silent where there is no sound.
 void speaker_beep(int frequency_hz, int duration_ms);
+
+// The warm restart through the BIOS reset entry: the program's run ends when it returns to the
+// machine, which then starts it again as at power on. Nothing is saved.
+void warm_boot();

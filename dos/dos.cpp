@@ -17,7 +17,7 @@ static_assert(
     DOS_WRITE_PROTECTED == pc::DOS_WRITE_PROTECTED &&
     DOS_DRIVE_NOT_READY == pc::DOS_DRIVE_NOT_READY &&
     DOS_GENERAL_FAILURE == pc::DOS_GENERAL_FAILURE && DOS_DISK_FULL == pc::DOS_DISK_FULL &&
-    DOS_FILE_EXISTS == pc::DOS_FILE_EXISTS);
+    DOS_FILE_EXISTS == pc::DOS_FILE_EXISTS && DOS_SAME_FILE == pc::DOS_SAME_FILE);
 static_assert(ATTR_READ_ONLY == pc::ATTR_READ_ONLY && ATTR_HIDDEN == pc::ATTR_HIDDEN &&
               ATTR_SYSTEM == pc::ATTR_SYSTEM && ATTR_VOLUME == pc::ATTR_VOLUME &&
               ATTR_DIRECTORY == pc::ATTR_DIRECTORY && ATTR_ARCHIVE == pc::ATTR_ARCHIVE);
@@ -153,6 +153,24 @@ int dos_host_path(const char* path, std::string& host_path) {
 
 int dos_program_path(const char* argument0, char* out, size_t size) {
     return pc::dos_program_path(argument0, out, size);
+}
+
+int dos_copy_file(const char* from, const char* to, DosCopyOptions options,
+                  const DosCopyProgress& progress) {
+    pc::DosCopyOptions platform_options;
+    platform_options.replace = options.replace;
+    platform_options.verify = options.verify;
+    return pc::dos_copy_file(from, to, platform_options, progress);
+}
+
+int dos_walk_info(const char* path, DosWalkInfo& info) {
+    pc::DosWalkInfo found;
+    int result = pc::dos_walk_info(path, found);
+    info.device = found.device;
+    info.inode = found.inode;
+    info.link = found.link;
+    info.pseudo = found.pseudo;
+    return result;
 }
 
 void dos_get_date(uint16_t& year, uint8_t& month, uint8_t& day) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // DOS error codes.
@@ -25,6 +26,8 @@ constexpr int DOS_DRIVE_NOT_READY = 21;
 constexpr int DOS_GENERAL_FAILURE = 31;  // the host reported an input/output error
 constexpr int DOS_DISK_FULL = 39;        // no space (or no file entry) left on the disk
 constexpr int DOS_FILE_EXISTS = 80;
+// Not one of DOS's own: a copy whose destination is its source (the same device and inode).
+constexpr int DOS_SAME_FILE = 0x100;
 
 // Attribute bits.
 constexpr uint8_t ATTR_READ_ONLY = 0x01;
@@ -106,3 +109,30 @@ int dos_host_path(const char* path, std::string& host_path);
 // it has a directory part, else the running executable, seen through the drive map.
 // DOS_PATH_NOT_FOUND when no mapped drive holds it or it does not fit size bytes.
 int dos_program_path(const char* argument0, char* out, size_t size);
+
+// Copies one file: data, permission bits and times. `to` is a new name, an existing file, or a
+// directory (a path ending in "\\", or one that exists), which the copy goes into under the
+// source's host name, never its 8.3 alias. No partial file is ever seen and a failure leaves
+// the destination as it was; the source is only read. An existing destination gives
+// DOS_FILE_EXISTS unless `replace` (asked of the user first), which never replaces a
+// read-only file (DOS_ACCESS_DENIED). `verify` syncs the copy and compares it with the source,
+// byte for byte, before it takes its name. A full disk gives DOS_DISK_FULL, the source as
+// destination DOS_SAME_FILE. `progress` is told the bytes done after each chunk.
+struct DosCopyOptions {
+    bool replace = false;
+    bool verify = false;
+};
+using DosCopyProgress = std::function<void(uint64_t done, uint64_t total)>;
+int dos_copy_file(const char* from, const char* to, DosCopyOptions options = {},
+                  const DosCopyProgress& progress = {});
+
+// For walks over directories: where an entry leads (device and inode of its target), whether
+// it is a symbolic link, and whether it is pseudo: on a file system of the kernel's own (proc,
+// sysfs, devpts, cgroup, debugfs, tracefs, securityfs, bpf, pstore, configfs) or the host's /dev.
+struct DosWalkInfo {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool link = false;
+    bool pseudo = false;
+};
+int dos_walk_info(const char* path, DosWalkInfo& info);

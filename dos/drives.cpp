@@ -35,3 +35,10 @@ void measure_free_space(int drive) {
     drive_space.free_bytes = clamp_32(cluster_bytes * free_clusters);
     drive_space.total_kilobytes = clamp_32((cluster_bytes * total_clusters) >> 10);
 }
+
+DriveSpace measure_free_space_at(const char* dos_path) {
+    uint64_t free_bytes = 0, total_bytes = 0;
+    if (note_dos_result(pc::dos_free_space_at(dos_path, free_bytes, total_bytes)) != pc::DOS_OK)
+        return DriveSpace{0, 0};
+    return DriveSpace{clamp_32(free_bytes), clamp_32(total_bytes >> 10)};
+}

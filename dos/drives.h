@@ -19,3 +19,8 @@ int drive_exists(int drive);
 // Sets free_bytes and total_kilobytes for the drive, computed in 64 bits and clamped to what
 // 32 bits hold; both are 0 for a drive that does not exist or is not ready.
 void measure_free_space(int drive);
+
+// The free space and capacity of the host file system that holds a DOS path (a destination),
+// or its nearest existing parent while the path does not exist yet, in 64 bits clamped to
+// what 32 bits hold; both 0 when it cannot be measured. drive_space stays as it was.
+DriveSpace measure_free_space_at(const char* dos_path);

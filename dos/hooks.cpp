@@ -66,6 +66,10 @@ void delay_ms(uint16_t n) {
     if (n > 0) pc::sleep_ms(n);
 }
 
+uint64_t clock_ms() {
+    return pc::clock_ms();
+}
+
 void set_state_dumper(StateDumper dumper) {
     pc::set_state_dumper(dumper);
 }

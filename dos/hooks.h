@@ -55,6 +55,9 @@ void calibrate_delay();
 // Waits n milliseconds, sleeping while the window keeps handling its events.
 void delay_ms(uint16_t n);
 
+// The machine's clock: milliseconds since it started (virtual time when headless).
+uint64_t clock_ms();
+
 // What the headless runner's "state" command writes: one JSON object, filled by the function the
 // shell registers while it runs (nullptr: none).
 using StateDumper = void (*)(std::string& json);

@@ -25,12 +25,15 @@ struct LineReader {
     const char* text;
     size_t text_size, text_position;
     bool at_end;
+    char pending[INI_LINE_SIZE];  // a line handed back, read again first
+    bool has_pending;
 };
 
 // Where the reading stands, to go back to after a lookup that found nothing.
 struct ReadMark {
     uint64_t offset;
     bool at_end;
+    bool has_pending;  // the line handed back is still to be read (its text stays as it is)
 };
 
 LineReader reader;
@@ -70,11 +73,12 @@ int next_byte() {
 ReadMark read_mark() {
     const uint64_t offset =
         reader.from_file ? reader.chunk_start + reader.position : reader.text_position;
-    return ReadMark{offset, reader.at_end};
+    return ReadMark{offset, reader.at_end, reader.has_pending};
 }
 
 void return_to(const ReadMark& mark) {
     reader.at_end = mark.at_end;
+    reader.has_pending = mark.has_pending;
     if (!reader.from_file) {
         reader.text_position = static_cast<size_t>(mark.offset);
         return;
@@ -334,22 +338,37 @@ void close_line_file() {
     reader.at_end = true;
 }
 
-int next_line(char* buffer, int size) {
+int next_physical_line(char* buffer, int size) {
     if (size <= 0) return 0;
-    for (;;) {
-        int c = next_byte();
-        if (c < 0) return 0;
-        int length = 0;
-        while (c >= 0 && c != '\n') {
-            if (length < size - 1) buffer[length++] = static_cast<char>(c);
-            c = next_byte();
-        }
-        if (length > 0 && buffer[length - 1] == '\r') --length;
-        while (length > 0 && is_blank(buffer[length - 1]))
-            --length;
-        buffer[length] = '\0';
-        if (length > 0) return length + 1;
+    if (reader.has_pending) {
+        reader.has_pending = false;
+        copy_setting(buffer, size, reader.pending);
+        return static_cast<int>(std::strlen(buffer)) + 1;
     }
+    int c = next_byte();
+    if (c < 0) return 0;
+    int length = 0;
+    while (c >= 0 && c != '\n') {
+        if (length < size - 1) buffer[length++] = static_cast<char>(c);
+        c = next_byte();
+    }
+    if (length > 0 && buffer[length - 1] == '\r') --length;
+    while (length > 0 && is_blank(buffer[length - 1]))
+        --length;
+    buffer[length] = '\0';
+    return length + 1;
+}
+
+int next_line(char* buffer, int size) {
+    for (;;) {
+        const int result = next_physical_line(buffer, size);
+        if (result != 1) return result;
+    }
+}
+
+void unread_line(const char* line) {
+    copy_setting(reader.pending, INI_LINE_SIZE, line);
+    reader.has_pending = true;
 }
 
 bool find_section(const char* name) {

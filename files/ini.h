@@ -30,6 +30,13 @@ void close_line_file();
 // line's length + 1.
 int next_line(char* buffer, int size);
 
+// The next line as it stands, an empty one too: line end and trailing blanks dropped, cut to
+// the buffer. 0 at the end of the file, else the line's length + 1.
+int next_physical_line(char* buffer, int size);
+
+// Hands a line back to the reader: the next line read, by any of the readers, is this one.
+void unread_line(const char* line);
+
 // Reads forward to the line that begins with name (case-sensitive). False when no line
 // further on begins with it; the reading then stays where it stood.
 bool find_section(const char* name);

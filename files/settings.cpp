@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "filemgr/directory_model.h"
+#include "files/applications.h"
 #include "files/ini.h"
 #include "files/json_writer.h"
 #include "files/picture_library.h"
@@ -54,6 +55,7 @@ void set_default_settings() {
 
 void reset_files_state() {
     set_default_settings();
+    reset_icon_bar();
     std::memset(&program_files, 0, sizeof program_files);
     picture_library = PictureLibrary{};
     std::memset(last_file_error, 0, sizeof last_file_error);

@@ -78,7 +78,7 @@ extern ProgramFiles program_files;
 void set_default_settings();
 
 // The layer's state at each start of the shell: the settings as set_default_settings gives
-// them, no file paths, no picture library loaded and no file error.
+// them, no file paths, no icons, no picture library loaded and no file error.
 void reset_files_state();
 
 // Copies text into a buffer of size bytes, cut to fit.

@@ -44,9 +44,8 @@ int dos_program_path(const char* argument0, char* out, size_t size) {
     int best = -1;
     std::string best_root;
     for (int drive = 0; drive < DRIVE_COUNT; ++drive) {
-        if (drive_ready(drive) != DOS_OK) continue;
-        std::string root = canonical_path(dos_state().drives[drive].root);
-        if (root.empty() || !inside_root(directory, root)) continue;
+        std::string root;
+        if (ready_root(drive, root) != DOS_OK || !inside_root(directory, root)) continue;
         if (best < 0 || root.size() > best_root.size()) {
             best = drive;
             best_root = root;
@@ -66,9 +65,8 @@ int dos_program_path(const char* argument0, char* out, size_t size) {
     std::string dos_directory = dos_directory_string(best, dirs, {});
     if (!dos_directory.empty()) text += dos_directory + "\\";
     std::string dos_file = upper_ascii(file);
-    std::vector<DirEntry> entries;
-    if (list_directory(directory, best_root, entries)) {
-        for (const DirEntry& entry : entries)
+    if (Listing entries = list_directory(directory, best_root)) {
+        for (const DirEntry& entry : *entries)
             if (entry.host == file) dos_file = entry.dos;
     }
     text += dos_file;

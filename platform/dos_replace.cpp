@@ -138,6 +138,7 @@ int dos_replace_file(const char* path, const void* data, uint32_t size) {
                    [&] { return ::rename(temporary.c_str(), host.c_str()) == 0 ? 0 : errno; });
     }
     if (err == 0) {
+        forget_listing(dir);
         // The new content is in place; a directory that cannot be flushed changes nothing the
         // program could still mend.
         step(REPLACE_FLUSH_DIRECTORY, [&] { return flush_directory(dir); });

@@ -253,6 +253,15 @@ bool key_take(BiosKey& out) {
     return true;
 }
 
+bool key_peek(BiosKey& out) {
+    poll_input();
+    settle_altgr();
+    const Keyboard& k = state.board;
+    if (k.head == k.tail) return false;
+    out = k.queue[k.head];
+    return true;
+}
+
 BiosKey key_wait() {
     BiosKey key{};
     while (!key_take(key)) {

@@ -38,8 +38,9 @@ struct Keyboard {
 Keyboard& keyboard();
 
 // Program side. Each of these gives the front end a chance to deliver input first.
-bool key_available();         // INT 21h 0Bh / INT 16h AH=01h
+bool key_available();         // INT 21h 0Bh
 bool key_take(BiosKey& out);  // removes the oldest key; false when none is queued
+bool key_peek(BiosKey& out);  // INT 16h AH=01h: the oldest key, left queued
 // Waits (handling window events) until a key is queued; once quit is requested and nothing is
 // queued it returns the empty key {0, 0} at once, so the program can leave.
 BiosKey key_wait();

@@ -7,6 +7,7 @@ namespace {
 struct Machine {
     FrontEnd* front_end = nullptr;
     bool quit = false;
+    bool warm_boot = false;
     StateDumper dumper = nullptr;
 };
 
@@ -30,6 +31,15 @@ bool quit_requested() {
 }
 void request_quit() {
     machine.quit = true;
+}
+
+void warm_boot() {
+    machine.warm_boot = true;
+}
+bool take_warm_boot() {
+    const bool requested = machine.warm_boot;
+    machine.warm_boot = false;
+    return requested;
 }
 
 void set_state_dumper(StateDumper dumper) {

@@ -32,6 +32,11 @@ void poll_input();
 bool quit_requested();
 void request_quit();
 
+// A warm boot asked for by the program: it ends its run, and the machine starts it again as at
+// power on. take_warm_boot reports the request once and clears it.
+void warm_boot();
+bool take_warm_boot();
+
 // The program registers what the script command "state" writes: one JSON object.
 using StateDumper = void (*)(std::string& json);
 void set_state_dumper(StateDumper dumper);

@@ -1,7 +1,8 @@
-// The main loop's levels, its dispatch steps and the action table of what is built so far.
+// The main loop's levels, its dispatch steps and its action table.
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "dos/bios.h"
 #include "dos/dos.h"
@@ -9,19 +10,23 @@
 #include "dos/keyboard.h"
 #include "filemgr/directory_model.h"
 #include "filemgr/paths.h"
+#include "files/applications.h"
 #include "files/ini.h"
 #include "files/picture_library.h"
 #include "files/settings.h"
 #include "gfx/mouse.h"
 #include "gfx/palette.h"
 #include "gfx/text.h"
+#include "shell/commands.h"
 #include "shell/cursor_keys.h"
 #include "shell/desktop.h"
+#include "shell/icon_bar.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "ui/button.h"
 #include "ui/keys.h"
 #include "ui/popup_menu.h"
+#include "ui/shown.h"
 #include "ui/window.h"
 
 namespace {
@@ -32,6 +37,15 @@ constexpr int PANEL_WINDOW_TOP = 5;
 constexpr int PANEL_WINDOW_BOTTOM = 28;  // row 29 is the status line
 constexpr int SYSTEM_MENU_X = 3;         // below the system-menu box
 constexpr int SYSTEM_MENU_Y = 22;
+constexpr int MENU_ICONS_RIGHT = 616;         // menu icons answer for 8 < x < 616
+constexpr int16_t CODE_NAME_MENU_ICON = 126;  // the query tool names the menu icon
+constexpr int16_t CODE_USER_EXTENSION = 109;
+constexpr int16_t CODE_F4 = 1062;
+constexpr int16_t CODE_DROP_ON_MENU_ICON = 5001;
+constexpr int16_t CODE_DROP_ON_ICON = 5002;
+
+// The drive and directory the panel lists, as the last Rescan read them.
+char listed_path[SETTING_TEXT_SIZE];
 
 int tool_shape() {
     switch (shell_state.pointer_tool) {
@@ -46,15 +60,6 @@ int tool_shape() {
         default:
             return POINTER_ARROW;
     }
-}
-
-void read_current_path() {
-    char* path = shell_state.current_path;
-    char drive[3] = {static_cast<char>('A' + dos_current_disk()), ':', '\0'};
-    char directory[DOS_PATH_MAX + 1] = "";
-    if (dos_get_current_directory(0, directory) != DOS_OK) directory[0] = '\0';
-    copy_setting(path, SETTING_TEXT_SIZE, drive);
-    join_path(path, SETTING_TEXT_SIZE, directory);
 }
 
 Level restart() {
@@ -80,6 +85,8 @@ Level restart() {
     }
     shell_state.ini_loaded = true;
     shell_state.library_loaded = true;
+    // A file that cannot be opened leaves the icon bar as it was.
+    read_applications();
     choose_menu_bar_colours();
     enter_graphics();
     use_font(main_font());
@@ -93,10 +100,13 @@ void redraw() {
     refresh_graphics();
     draw_title_bar();
     draw_menu_band();
+    draw_menu_bar();
     set_pointer_position(POINTER_CENTRE_X, POINTER_CENTRE_Y);
     set_pointer_shape(tool_shape());
     shell_state.menu_icon_index = 0;
     shell_state.drop_count = 0;
+    shell_state.drop_target = -1;
+    command_state.last_drop_icon = -1;
     desktop_state.desktop_drawn = true;
 }
 
@@ -104,6 +114,7 @@ void rescan() {
     entries.top_index = entries.current_entry = entries.first_shown;
     entries.archive_view = false;
     read_current_path();
+    copy_setting(listed_path, SETTING_TEXT_SIZE, shell_state.current_path);
     measure_free_space(dos_current_disk());
 }
 
@@ -132,18 +143,35 @@ void repaint() {
     entries.tagged_bytes = tagged_byte_total();
 }
 
-// The title bar's two boxes; the rest of the desktop's pointer input is not read yet.
-int16_t click_title_bar() {
-    if (mouse_state.mouse_y > TITLE_BAR_BOTTOM) return CODE_NOTHING;
-    if (mouse_state.mouse_x <= SYSTEM_BOX_RIGHT) return CODE_SYSTEM_MENU;
-    if (hit_picture_button(CLOSE_BOX_BUTTON)) return KEY_ALT_F4;
+// A menu icon clicked: with the normal tool it animates and is opened (Enter from the menu
+// icon); the query tool names it; the other tools do nothing with it.
+int16_t click_menu_icon(int k) {
+    shell_state.menu_icon_index = static_cast<int16_t>(k);
+    if (shell_state.pointer_tool == TOOL_QUERY) return CODE_NAME_MENU_ICON;
+    if (shell_state.pointer_tool != TOOL_NORMAL) return CODE_NOTHING;
+    shell_state.event_source = EVENT_MENU_ICON;
+    animate_menu_icon(k);
+    return KEY_ENTER;
+}
+
+// The title bar's two boxes and the menu icons; the panel reads no clicks.
+int16_t click_top_bar() {
+    const int x = mouse_state.mouse_x, y = mouse_state.mouse_y;
+    if (y <= TITLE_BAR_BOTTOM) {
+        if (x <= SYSTEM_BOX_RIGHT) return CODE_SYSTEM_MENU;
+        if (hit_picture_button(CLOSE_BOX_BUTTON)) return KEY_ALT_F4;
+        return CODE_NOTHING;
+    }
+    if (y >= MENU_ICON_TOP && y <= MENU_ICON_BOTTOM && x > MENU_ICON_LEFT && x < MENU_ICONS_RIGHT)
+        return click_menu_icon((x - MENU_ICON_LEFT) / MENU_ICON_STEP);
     return CODE_NOTHING;
 }
 
 int16_t read_event() {
+    shell_state.event_source = EVENT_KEYBOARD;
     Input input = wait_for_input();
     if (!input.click) return input.key;
-    const int16_t code = click_title_bar();
+    const int16_t code = click_top_bar();
     wait_buttons_released();
     return code;
 }
@@ -151,6 +179,8 @@ int16_t read_event() {
 int16_t input() {
     clamp_current_entry();
     shell_state.typed_argument = false;
+    command_state.from_started_icon = false;
+    shown_texts.dialog[0] = '\0';
     hide_pointer();
     const int16_t code = read_event();
     // The window was closed or the script ended: the shell leaves as on EXIT.
@@ -209,7 +239,59 @@ Level toggle_bar_design(int16_t&) {
 }
 
 Level save_desktop(int16_t&) {
+    write_applications();
     write_ini();
+    return LEVEL_INPUT;
+}
+
+bool on_icon(int slot) {
+    return !entries.archive_view && slot >= 1 && slot < entries.icon_count && slot < icon_bar.count;
+}
+
+// Enter from a clicked menu icon, or on an icon-bar icon: the icon animates and starts.
+Level enter(int16_t& code) {
+    if (shell_state.event_source == EVENT_MENU_ICON)
+        return run_menu_icon(shell_state.menu_icon_index, code);
+    const int entry = entries.current_entry;
+    const bool ctrl_m = shell_state.event_source == EVENT_KEYBOARD && key_state.key_ctrl;
+    const bool opened =
+        shell_state.event_source == EVENT_PANEL_ICON || shell_state.event_source == EVENT_KEYBOARD;
+    if (!ctrl_m && opened && on_icon(entry)) {
+        animate_icon(entry);
+        return start_icon(entry, code);
+    }
+    sound_beep();
+    return LEVEL_INPUT;
+}
+
+Level user_extension(int16_t&) {
+    return ask_user_extension() != 0 ? LEVEL_RESCAN : LEVEL_INPUT;
+}
+
+Level reload(int16_t& code) {
+    return level_for_result(reload_desktop(), code);
+}
+
+// An icon dropped on another icon moves there.
+Level move_dropped_icon(int16_t&) {
+    if (shell_state.event_source != EVENT_PANEL_ICON || !on_icon(shell_state.drag_source) ||
+        !on_icon(entries.current_entry))
+        return LEVEL_INPUT;
+    move_icon(shell_state.drag_source, entries.current_entry);
+    write_applications();
+    return LEVEL_RELAYOUT;
+}
+
+// Del removes the icon under the cursor, unless a name was typed or dropped (the file is
+// meant) or the Del came from that icon's own command.
+Level delete_key(int16_t&) {
+    if (!shell_state.typed_argument && !command_state.from_started_icon &&
+        on_icon(entries.current_entry)) {
+        remove_icon(entries.current_entry);
+        write_applications();
+        return LEVEL_RESCAN;
+    }
+    sound_beep();
     return LEVEL_INPUT;
 }
 
@@ -242,21 +324,40 @@ const Action ACTIONS[] = {
     {CODE_ALT_W, toggle_bar_design},
     {CODE_F2, save_desktop},
     {CODE_SYSTEM_MENU, system_menu},
+    {KEY_ENTER, enter},
+    {CODE_INSTALL, install_entry},
+    {CODE_USER_EXTENSION, user_extension},
+    {CODE_F4, reload},
+    {KEY_INS, move_dropped_icon},
+    {KEY_DEL, delete_key},
+    {CODE_DROP_ON_MENU_ICON, drop_on_menu_icon},
+    {CODE_DROP_ON_ICON, drop_on_icon},
 };
+
+// An action that left the current drive or directory other than the one listed continues at
+// Rescan at least, so that no later action finds a same-named entry elsewhere.
+Level after_action(Level level) {
+    if (level <= LEVEL_RESCAN || level > LEVEL_INPUT) return level;
+    read_current_path();
+    return std::strcmp(shell_state.current_path, listed_path) != 0 ? LEVEL_RESCAN : level;
+}
 
 Level carry_out(int16_t& code) {
     for (const Action& action : ACTIONS)
-        if (action.code == code) return action.run(code);
-    if (settings.sound_on != 0) speaker_beep(BEEP_HZ, BEEP_MS);
+        if (action.code == code) return after_action(action.run(code));
+    sound_beep();
     return LEVEL_INPUT;
 }
 
+// The entry under the cursor, unless a command's argument was typed or dropped: the code a
+// command hands on works on that name.
 void take_selected_name() {
     char* name = shell_state.selected_name;
-    if (panel_empty()) {
-        name[0] = '\0';
-    } else if (entries.current_entry >= entries.icon_count) {
-        copy_setting(name, SETTING_TEXT_SIZE, entries.name[entries.current_entry]);
+    if (!shell_state.typed_argument) {
+        if (panel_empty())
+            name[0] = '\0';
+        else if (entries.current_entry >= entries.icon_count)
+            copy_setting(name, SETTING_TEXT_SIZE, entries.name[entries.current_entry]);
     }
     for (char* p = name; *p != '\0'; ++p)
         *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
@@ -276,6 +377,15 @@ Level dispatch(int16_t& code) {
 }
 
 }  // namespace
+
+void read_current_path() {
+    char* path = shell_state.current_path;
+    char drive[3] = {static_cast<char>('A' + dos_current_disk()), ':', '\0'};
+    char directory[DOS_PATH_MAX + 1] = "";
+    if (dos_get_current_directory(0, directory) != DOS_OK) directory[0] = '\0';
+    copy_setting(path, SETTING_TEXT_SIZE, drive);
+    join_path(path, SETTING_TEXT_SIZE, directory);
+}
 
 uint32_t tagged_byte_total() {
     // Counted in 64 bits and held at the largest figure the 32-bit total shows.

@@ -42,6 +42,9 @@ void fatal_allocation();
 // the rest as the directory. An empty path does nothing.
 void make_path_current(const char* path);
 
+// current_path from the current drive and directory.
+void read_current_path();
+
 // The sizes of the tagged slots from first_file to the end of the table, at most the largest
 // 32-bit figure.
 uint32_t tagged_byte_total();

@@ -37,6 +37,7 @@ void reset_shell_state() {
     std::memset(&program_files, 0, sizeof program_files);
     shell_state.event_source = EVENT_KEYBOARD;
     shell_state.pointer_tool = TOOL_NORMAL;
+    shell_state.drop_target = -1;
 }
 
 bool set_program_directory(const char* argument0) {
@@ -141,7 +142,14 @@ void append_shell_state_json(std::string& json) {
     int drops = st.drop_count < 0                ? 0
                 : st.drop_count > DROP_LIST_SIZE ? DROP_LIST_SIZE
                                                  : st.drop_count;
-    json_numbers(json, "drop_list", st.drop_list, drops);
+    json_member(json, "drop_list");
+    json += '[';
+    for (int i = 0; i < drops; ++i) {
+        if (i > 0) json += ',';
+        append_json_string(json, st.drop_list[i].text);
+    }
+    json += ']';
+    json_number(json, "drop_target", st.drop_target);
     json_boolean(json, "tree_kept", st.tree_kept);
     json_boolean(json, "reopen_icon_dialog", st.reopen_icon_dialog);
     json_boolean(json, "ini_loaded", st.ini_loaded);

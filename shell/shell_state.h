@@ -24,6 +24,14 @@ enum PointerTool : uint8_t {
     TOOL_TAG,
 };
 
+// An entry dropped on an icon, as it was when dropped: a file's full path, or the bare name of
+// a directory, a drive or an icon.
+struct DropEntry {
+    char text[SETTING_TEXT_SIZE];
+    bool is_icon;
+    bool operator==(const DropEntry&) const = default;
+};
+
 struct ShellState {
     bool reload_mode;  // started with "/RELOAD"
     char program_directory[SHELL_PATH_SIZE];
@@ -38,8 +46,9 @@ struct ShellState {
     PointerTool pointer_tool;
     bool drag_active;
     int16_t drag_source;
-    int16_t drop_list[DROP_LIST_SIZE];
+    DropEntry drop_list[DROP_LIST_SIZE];
     int16_t drop_count;
+    int16_t drop_target;  // the menu icon or entry under the last drop; -1 when none
     bool tree_kept;
     bool reopen_icon_dialog;
     bool ini_loaded;

@@ -4,17 +4,21 @@
 
 #include "accessories/clock.h"
 #include "accessories/reader.h"
+#include "archive/archive_list.h"
+#include "archive/archive_message.h"
 #include "dos/bios.h"
 #include "dos/dos.h"
 #include "dos/hooks.h"
 #include "dos/memory.h"
 #include "filemgr/directory_model.h"
+#include "files/applications.h"
 #include "files/ini.h"
 #include "files/picture_library.h"
 #include "files/settings.h"
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "gfx/palette.h"
+#include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
@@ -36,9 +40,11 @@ void reset_run_state() {
     reset_ui_state();
     reset_file_manager_state();
     reset_files_state();
+    reset_archive_state();
     reset_reader_settings();
     reset_clock_state();
     reset_shell_state();
+    reset_command_state();
     reset_desktop_state();  // its colours come from the colour scheme
 }
 
@@ -49,6 +55,12 @@ void refuse_start(const char* path) {
     std::snprintf(text, sizeof text, "%s, %s", std::strerror(ENAMETOOLONG), path);
     show_file_error(text);
     quit_shell(0);
+}
+
+// The archive code's messages, in the box colour it asks for.
+void show_archive_message(const char* text, uint8_t colour) {
+    box_state.box_colour = colour;
+    message_box("%s", text);
 }
 
 }  // namespace
@@ -121,9 +133,11 @@ int run_shell(int argc, const char* const* argv) {
     }
     set_file_error_box(show_file_error);
     picture_error_box = show_file_error;
+    archive_message = show_archive_message;
 
     run_main_loop();
     set_file_error_box(nullptr);
     picture_error_box = nullptr;
+    archive_message = record_archive_message;
     return shell_run.exit_code;
 }

@@ -1,12 +1,15 @@
 #include "shell/state_dump.h"
 
 #include "accessories/clock.h"
+#include "dos/hooks.h"
 #include "filemgr/entry_table.h"
+#include "files/applications.h"
 #include "files/json_writer.h"
 #include "files/picture_library.h"
 #include "files/settings.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
+#include "ui/shown.h"
 
 namespace {
 
@@ -46,6 +49,38 @@ void append_entries(std::string& json) {
     json += ']';
 }
 
+void append_icons(std::string& json) {
+    json_member(json, "icons");
+    json += '[';
+    for (int slot = 1; slot < icon_bar.count && slot < ICON_SLOTS; ++slot) {
+        const IconRecord& icon = icon_bar.slot[slot];
+        if (slot > 1) json += ',';
+        json += '{';
+        json_number(json, "slot", slot);
+        json_text(json, "title", icon.title);
+        json_number(json, "picture", icon.picture);
+        json_number(json, "cycles", icon.cycles);
+        json_number(json, "return_flag", icon.return_flag);
+        json_number(json, "pause_flag", icon.pause_flag);
+        json_text(json, "path", icon.path);
+        json_text(json, "program", icon.program);
+        json += '}';
+    }
+    json += ']';
+}
+
+void append_ui(std::string& json) {
+    const ShownTexts& s = shown_texts;
+    json_member(json, "ui");
+    json += '{';
+    json_text(json, "message", s.message);
+    json_number(json, "message_colour", s.message_colour);
+    json_text(json, "last_message", s.last_message);
+    json_text(json, "prompt", s.prompt);
+    json_text(json, "dialog", s.dialog);
+    json += '}';
+}
+
 }  // namespace
 
 void dump_shell_state(std::string& json) {
@@ -58,6 +93,9 @@ void dump_shell_state(std::string& json) {
     json_text(json, "error_box", shell_run.error_text);
     append_ranges(json);
     append_entries(json);
+    append_icons(json);
+    append_ui(json);
+    json_number(json, "clock_ms", static_cast<long long>(clock_ms()));
     append_clock_json(json);
     json += '}';
 }

@@ -11,6 +11,7 @@
 #include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/move_size.h"
+#include "ui/shown.h"
 #include "ui/window.h"
 
 BoxState box_state;
@@ -71,6 +72,13 @@ int16_t wait_for_answer() {
     }
 }
 
+// The text as the box shows it, cut to the box's room.
+void copy_message_text(char* out, const char* text) {
+    const size_t length = std::min(std::strlen(text), static_cast<size_t>(BOX_TEXT_MAX));
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+}
+
 struct PanelOptions {
     bool strip;
     uint8_t title_colour, face_colour;
@@ -91,6 +99,9 @@ int16_t message_box(const char* format, ...) {
     va_end(args);
     BoxState& b = box_state;
     b.remembered_shape = mouse_state.pointer_shape;
+    copy_message_text(shown_texts.message, text);
+    copy_message_text(shown_texts.last_message, text);
+    shown_texts.message_colour = b.box_colour;
     int16_t result = 0;
     for (;;) {
         b.box_height = MESSAGE_BOX_HEIGHT;
@@ -107,6 +118,7 @@ int16_t message_box(const char* format, ...) {
         close_status_box();
         b.box_top = row;
     }
+    shown_texts.message[0] = '\0';
     reset_box_style();
     set_pointer_shape(b.remembered_shape);
     b.box_height = STATUS_BOX_HEIGHT;
@@ -161,6 +173,7 @@ int16_t prompt(const char* label, char* text, int length) {
     const WindowState& w = window_state;
     const PanelOptions caller{w.panel_title_strip, w.panel_title_colour, w.panel_face_colour};
     PromptGeometry& g = prompt_geometry;
+    copy_shown(shown_texts.prompt, label);
     // Shown again after a move or size: the user is still in the same field.
     for (bool again = false;; again = true) {
         window_state.panel_title_strip = caller.strip;
@@ -213,6 +226,7 @@ int16_t prompt(const char* label, char* text, int length) {
         line_editor_options.keep_typeahead = false;
         if (mode == 0) {
             restore_under_window();
+            shown_texts.prompt[0] = '\0';
             if (code == KEY_ENTER && text[0] == 0) return 0;
             return code;
         }

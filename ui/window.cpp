@@ -9,6 +9,7 @@
 #include "gfx/painter.h"
 #include "gfx/text.h"
 #include "ui/button.h"
+#include "ui/shown.h"
 
 WindowState window_state;
 
@@ -37,6 +38,7 @@ void set_geometry(int left, int top, int right, int bottom) {
 
 void reset_window_state() {
     window_state = WindowState{};
+    reset_shown_texts();
     WindowState& w = window_state;
     w.win_bg_colour = 7;
     w.win_title_colour = 7;
@@ -53,6 +55,7 @@ void open_window(int left, int top, int right, int bottom, const char* title) {
     WindowState& w = window_state;
     set_geometry(left, top, right, bottom);
     w.panel_strip_buttons_shown = false;
+    copy_shown(shown_texts.dialog, title);
     const Rect r = win_rect();
     const int x0 = r.left, x1 = r.right, y0 = r.top, y1 = r.bottom;
     fill_cells(left, y0, right, y1, w.win_bg_colour);

@@ -15,6 +15,7 @@
 #include "platform/headless/script_runner.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_front_end.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -51,6 +52,22 @@ bool set_up_drives(const pc::PlatformOptions& options, const char* argv0) {
     return true;
 }
 
+// The program, started again after each warm boot as at power on: the text screen, the drives
+// at their roots and the current directory where the machine was started, and no arguments
+// but the program's name.
+int run_program(int argc, char** argv) {
+    std::error_code ec;
+    const std::filesystem::path start = std::filesystem::current_path(ec);
+    for (;;) {
+        const int status = shell_main(argc, argv);
+        if (!pc::take_warm_boot()) return status;
+        if (!ec) std::filesystem::current_path(start, ec);
+        pc::dos_reset_directories();
+        pc::video_set_mode(pc::MODE_TEXT);
+        argc = 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,7 +97,7 @@ int main(int argc, char** argv) {
         pc::set_front_end(&runner);
         // Virtual time drives the clock, from the host's time unless --time names a moment.
         pc::start_clock_at(options.time_set ? options.start_time : std::time(nullptr));
-        int status = shell_main(program_argc, args.data());
+        int status = run_program(program_argc, args.data());
         pc::set_front_end(nullptr);
         runner.finish();
         return status;
@@ -97,7 +114,7 @@ int main(int argc, char** argv) {
     }
     pc::set_front_end(&window);
     if (options.time_set) pc::start_clock_at(options.start_time);
-    int status = shell_main(program_argc, args.data());
+    int status = run_program(program_argc, args.data());
     pc::set_front_end(nullptr);
     return status;
 }

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "accessories/reader.h"
+#include "archive/archive_list.h"
 #include "dos/drives.h"
 #include "dos/hooks.h"
 #include "filemgr/directory_model.h"
+#include "files/applications.h"
 #include "files/ini.h"
 #include "files/picture_library.h"
 #include "files/settings.h"
@@ -23,10 +25,12 @@
 #include "platform/dos_host.h"
 #include "platform/headless/script_runner.h"
 #include "platform/machine.h"
+#include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "ui/popup_menu.h"
+#include "ui/shown.h"
 #include "ui/ui.h"
 
 namespace {
@@ -44,9 +48,11 @@ constexpr int C = 2;
               X(drag_state) X(mouse_state)                                                   \
     /* ui */  X(window_state) X(button_tables) X(scroll_bar) X(menu_state) X(move_size_state) X(key_state)      \
               X(box_state) X(prompt_geometry) X(list_state) X(line_editor_options)           \
+              X(shown_texts)                                                                 \
     /* filemgr */ X(entries) X(directory_model)                                              \
-    /* files */ X(settings) X(shell_state) X(program_files) X(picture_library)               \
-    /* shell */ X(desktop_state) X(shell_run)
+    /* files */ X(settings) X(shell_state) X(program_files) X(picture_library) X(icon_bar)   \
+    /* archive */ X(archive_state)                                                           \
+    /* shell */ X(desktop_state) X(shell_run) X(command_state)
 // clang-format on
 
 struct Snapshot {

@@ -316,16 +316,18 @@ TEST(ShellRun, TheSystemMenuOpensUnderItsBox) {
     ASSERT_TRUE(dir.shot("menu.png", menu));
     ASSERT_TRUE(dir.shot("after.png", after));
     const Rgb title = shown(42, 0, 0), panel = shown(42, 42, 42), desktop = shown(0, 42, 0);
-    EXPECT_EQ(before.at(100, 50), panel);
+    // The band below the menu icons (y 44 to 75).
+    EXPECT_EQ(before.at(100, 76), panel);
     EXPECT_EQ(before.at(100, 100), desktop);
     // Four items between an empty first and last line: 122 x 96 pixels from (3, 22).
     EXPECT_EQ(menu.at(3, 22), shown(0, 0, 0)) << "the menu's outline";
     EXPECT_EQ(menu.at(124, 117), shown(0, 0, 0));
     EXPECT_EQ(menu.at(120, 26), title);
     EXPECT_EQ(menu.at(120, 112), title);
-    EXPECT_EQ(menu.at(130, 50), panel) << "right of the menu";
+    EXPECT_EQ(menu.at(130, 76), panel) << "right of the menu";
     EXPECT_EQ(menu.at(60, 125), desktop) << "below the menu";
-    EXPECT_EQ(after.at(100, 50), panel) << "what lay beneath is back";
+    EXPECT_EQ(after.at(100, 76), panel) << "what lay beneath is back";
+    EXPECT_EQ(after.at(100, 50), before.at(100, 50)) << "the menu icon beneath is back";
     EXPECT_EQ(after.at(100, 100), desktop);
 }
 

@@ -183,8 +183,8 @@ TEST_F(StartUp, TheStateDumpNamesSettingsStateAndFiles) {
     read_command_line(2, arguments);
     copy_setting(settings.archiver, SETTING_TEXT_SIZE, "zip \"-r\"");
     shell_state.drop_count = 2;
-    shell_state.drop_list[0] = 40;
-    shell_state.drop_list[1] = 41;
+    copy_setting(shell_state.drop_list[0].text, SETTING_TEXT_SIZE, "C:\\WORK\\A.TXT");
+    copy_setting(shell_state.drop_list[1].text, SETTING_TEXT_SIZE, "UTILS");
 
     std::string json;
     dump_shell_state(json);
@@ -197,7 +197,7 @@ TEST_F(StartUp, TheStateDumpNamesSettingsStateAndFiles) {
         "\"icon_window\":[15,7,50,19,6,7]",
         "\"type_descriptions\":[]},\"state\":{\"reload_mode\":true,",
         "\"program_directory\":\"C:\\\\OV\"",
-        "\"drop_list\":[40,41]",
+        "\"drop_list\":[\"C:\\\\WORK\\\\A.TXT\",\"UTILS\"]",
         "\"files\":{\"ini\":\"C:\\\\OV\\\\OV.INI\",",
         "\"batch\":\"C:\\\\OV\\\\OV_TMP.BAT\"},\"picture_count\":",
     };

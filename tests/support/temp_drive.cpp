@@ -33,6 +33,7 @@ TempDrive::~TempDrive() {
     for (int handle = pc::DOS_FIRST_HANDLE; handle < pc::DOS_HANDLE_COUNT; ++handle)
         pc::dos_close(handle);
     pc::set_disk_space_source(nullptr);
+    pc::set_file_system_type_source(nullptr);
     pc::drive_map_default();
     std::error_code error;
     if (!saved_cwd_.empty()) fs::current_path(saved_cwd_, error);

@@ -1,8 +1,8 @@
 // A fresh host directory for one test, with folders of it mapped as DOS drives of the emulated
 // PC. It starts from an empty drive map, or from the default one (C: is the host's root) when
 // DOS is to start where the process is. At the end every DOS handle is closed, the disk-space
-// source, the default drive map and the host's working directory are put back, and the
-// directory goes, read-only parts included.
+// and file-system-type sources, the default drive map and the host's working directory are put
+// back, and the directory goes, read-only parts included.
 #pragma once
 #include <filesystem>
 #include <string>
