@@ -27,7 +27,7 @@ constexpr int FIELD_COL = 5, FIELD_ROW = 4, FIELD_WIDTH = 9;
 constexpr int HOURS_COL = 6, MINUTES_COL = 9, SECONDS_COL = 12;
 constexpr int16_t KEY_ALT_B = 1048;
 // The time is looked at this often; between looks the program sleeps.
-constexpr uint16_t CLOCK_LOOK_MS = 50;
+constexpr uint16_t CLOCK_LOOK_MS = 100;
 
 void draw_clock() {
     ClockState& c = clock_state;

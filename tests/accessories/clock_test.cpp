@@ -57,7 +57,7 @@ class Clock : public UiTest {
     }
 
     // Opens the clock at the moment given; the events follow, each handed over on one look of
-    // the clock (a pointer move lets one look's 50 ms pass). at(i, f) runs f when event i is
+    // the clock (a pointer move lets one look's 100 ms pass). at(i, f) runs f when event i is
     // handed over, while the window is open.
     void run(const char* moment, std::vector<Event> events) {
         pc::start_clock_at(local_moment(moment));
@@ -190,14 +190,14 @@ TEST_F(Clock, EachPartOfTheTimeIsDrawnOnlyWhenItChanges) {
         for (int x : {HOURS_X, MINUTES_X, SECONDS_X})
             fill_rect(x, TIME_Y + 15, x + 7, TIME_Y + 15, 14);
     });
-    // About 1.5 s later, 12:34:57.
-    at(30, [&] {
+    // About 1.3 s later, 12:34:57.
+    at(14, [&] {
         EXPECT_TRUE(all(HOURS_X, TIME_Y + 15, HOURS_X + 7, TIME_Y + 15, 14));
         EXPECT_TRUE(all(MINUTES_X, TIME_Y + 15, MINUTES_X + 7, TIME_Y + 15, 14));
         EXPECT_TRUE(shows(SECONDS_X - 8, TIME_Y, '5', 3));
         EXPECT_TRUE(shows(SECONDS_X, TIME_Y, '7', 3));
     });
-    run("2026-03-07T12:34:56", looks(32, {key(pc::HostKey::ESCAPE)}));
+    run("2026-03-07T12:34:56", looks(16, {key(pc::HostKey::ESCAPE)}));
     EXPECT_TRUE(fe.finished());
     EXPECT_EQ(clock_state.shown_seconds, 0x57);
     EXPECT_EQ(clock_state.shown_minutes, 0x34);
@@ -205,11 +205,12 @@ TEST_F(Clock, EachPartOfTheTimeIsDrawnOnlyWhenItChanges) {
 }
 
 TEST_F(Clock, MidnightPassesWithTheDateAsItWasRead) {
-    at(50, [] {
+    // About 2.4 s later.
+    at(25, [] {
         EXPECT_TRUE(line_shows(280, DATE_Y, "Dec 31 2026", 3));
         EXPECT_TRUE(line_shows(288, TIME_Y, " 0: 0: 1", 3));
     });
-    run("2026-12-31T23:59:59", looks(52, {key(pc::HostKey::ESCAPE)}));
+    run("2026-12-31T23:59:59", looks(27, {key(pc::HostKey::ESCAPE)}));
     EXPECT_TRUE(fe.finished());
     uint16_t year = 0;
     uint8_t month = 0, day = 0;
