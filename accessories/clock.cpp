@@ -25,7 +25,6 @@ constexpr int SAVED_RIGHT = 50, SAVED_BOTTOM = 16;
 constexpr int DATE_COL = 5, DATE_ROW = 2;
 constexpr int FIELD_COL = 5, FIELD_ROW = 4, FIELD_WIDTH = 9;
 constexpr int HOURS_COL = 6, MINUTES_COL = 9, SECONDS_COL = 12;
-constexpr int16_t KEY_ALT_B = 1048;
 // The time is looked at this often; between looks the program sleeps.
 constexpr uint16_t CLOCK_LOOK_MS = 100;
 

@@ -1,6 +1,7 @@
 #include "shell/state_dump.h"
 
 #include "accessories/clock.h"
+#include "dos/dos.h"
 #include "dos/hooks.h"
 #include "filemgr/entry_table.h"
 #include "files/applications.h"
@@ -81,6 +82,17 @@ void append_ui(std::string& json) {
     json += '}';
 }
 
+// What the session has run, as the platform counts it.
+void append_session(std::string& json) {
+    SessionFigures figures = session_figures();
+    json_member(json, "session");
+    json += '{';
+    json_number(json, "shell_starts", figures.shell_starts);
+    json_text(json, "last_program", figures.last_program.c_str());
+    json_number(json, "last_status", figures.last_status);
+    json += '}';
+}
+
 }  // namespace
 
 void dump_shell_state(std::string& json) {
@@ -97,5 +109,6 @@ void dump_shell_state(std::string& json) {
     append_ui(json);
     json_number(json, "clock_ms", static_cast<long long>(clock_ms()));
     append_clock_json(json);
+    append_session(json);
     json += '}';
 }

@@ -41,6 +41,7 @@ const char* platform_options_help() {
            "  --renderer NAME     how the window is drawn: software (default) or gpu\n"
            "  --time YYYY-MM-DDTHH:MM:SS\n"
            "                      start the clock at this local date and time; it runs on\n"
+           "  --cwd-file FILE     write the last DOS directory's host path to FILE at the end\n"
            "  --help              print this text\n";
 }
 
@@ -100,6 +101,12 @@ bool parse_platform_options(int argc, char** argv, PlatformOptions& out, std::st
                 return false;
             }
             out.time_set = true;
+        } else if (!take_value(argc, argv, i, "--cwd-file", value, matched) ||
+                   (matched && value.empty())) {
+            error = "--cwd-file needs a file name";
+            return false;
+        } else if (matched) {
+            out.cwd_file = value;
         } else if (!take_value(argc, argv, i, "--drive", value, matched)) {
             error = "--drive needs X:=DIR";
             return false;

@@ -17,6 +17,7 @@ struct PlatformOptions {
     bool help = false;
     bool time_set = false;  // --time: the real-time clock starts at start_time
     time_t start_time = 0;
+    std::string cwd_file;  // gets the last DOS directory's host path when the session ends
     std::vector<char*> program_args;  // argv[0] and every argument that is not ours
 };
 
