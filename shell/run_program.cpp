@@ -132,7 +132,7 @@ bool cursor_on_pausing_icon() {
 }
 
 // The text of OV_TMP.BAT, built whole before the file is written; a line whose text is empty
-// is left out. False when it would not fit.
+// is left out, and fits turns false when the text would not fit.
 struct BatchText {
     char bytes[BATCH_SIZE];
     size_t length;
@@ -249,8 +249,12 @@ Level run_direct(const char* command) {
     }
     char arguments[RUN_LINE_SIZE];
     const size_t glued_length = word_length(glued);
-    std::snprintf(arguments, sizeof arguments, "%.*s%s%s", static_cast<int>(glued_length), glued,
-                  glued_length > 0 && rest[0] != '\0' ? " " : "", rest);
+    if (std::snprintf(arguments, sizeof arguments, "%.*s%s%s", static_cast<int>(glued_length),
+                      glued, glued_length > 0 && rest[0] != '\0' ? " " : "",
+                      rest) >= static_cast<int>(sizeof arguments)) {
+        show_too_long(command);
+        return LEVEL_REDRAW;
+    }
 
     hide_pointer();
     set_video_mode(TEXT_MODE);

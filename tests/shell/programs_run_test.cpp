@@ -312,6 +312,24 @@ TEST_F(Programs, RunCasesGiveTheBatchTheArgumentsOrTheBox) {
     }
 }
 
+// A reload batch that cannot be written: the file box with the system's text and the path,
+// and the shell stays, now in its start directory.
+TEST_F(Programs, AReloadBatchThatCannotBeWrittenLeavesTheShellInItsStartDirectory) {
+    program(c() / "WORK" / "REC.EXE", recorder(record()));
+    fs::create_directories(batch());  // a directory where the batch would go
+    dir_->write(dir_->program() / "OV.APP",
+                app_file({{"Rec", "D:\\PROJ", "C:\\WORK\\REC.EXE", 1, 0}}));
+    ASSERT_EQ(
+        run("key Enter\nstate box.json\nkey Enter\nstate after.json\nkey Alt-X\n", c() / "WORK"), 0)
+        << errors();
+    const std::string box = dir_->state("box.json");
+    EXPECT_EQ(json_member(box, "message"), json_text("Permission denied, C:\\OV\\OV_TMP.BAT"))
+        << box;
+    EXPECT_EQ(json_member(box, "message_colour"), "4");
+    EXPECT_EQ(json_member(dir_->state("after.json"), "current_path"), "\"C:\\\\WORK\"");
+    EXPECT_FALSE(fs::exists(record())) << "nothing ran";
+}
+
 // Names that cannot run: a directory, a file without execute permission, a DOS program without
 // dosbox, shell metacharacters. Each gives the box on the desktop as it was, and no host
 // shell ever reads a name.
