@@ -281,9 +281,9 @@ TEST_F(Programs, RunCasesGiveTheBatchTheArgumentsOrTheBox) {
         dir_->write(dir_->program() / "OV.APP", app_file(t.icons));
         const std::string start = t.start;
         const fs::path host = (start[0] == 'D' ? d() : c()) / start.substr(3);
-        ASSERT_EQ(
-            run(std::string(t.script) + "state s.json\nkey Enter\nkey Alt-X\n", host, t.arguments),
-            0)
+        ASSERT_EQ(run(std::string(t.script) + "state s.json\ntext s.txt\nkey Enter\nkey Alt-X\n",
+                      host, t.arguments),
+                  0)
             << errors();
         if (t.batch == nullptr)
             EXPECT_FALSE(fs::exists(batch()));
@@ -308,6 +308,11 @@ TEST_F(Programs, RunCasesGiveTheBatchTheArgumentsOrTheBox) {
             EXPECT_EQ(json_member(json, "message_colour"), "4");
         } else if (!t.recorded.empty() || t.batch != nullptr) {
             EXPECT_EQ(json_member(json, "message"), "") << "no shell runs: " << json;
+        }
+        // After a program in the shell's place, the prompt of the directory it ran in.
+        if (!t.recorded.empty()) {
+            const std::string text = dir_->read(dir_->root() / "s.txt");
+            EXPECT_NE(("\n" + text).find("\n" + t.recorded[1] + ">"), std::string::npos) << text;
         }
     }
 }
