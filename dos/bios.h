@@ -1,6 +1,6 @@
 // BIOS services the shell uses directly: text written to the console in teletype fashion (the
 // text screen, as DOS's standard output shows it) or in an attribute of its own, the cursor,
-// the text page start, the PC speaker and the warm restart.
+// the text page start, the real-time clock, the PC speaker and the warm restart.
 #pragma once
 #include <cstdint>
 
@@ -16,6 +16,10 @@ void console_goto(int col, int row);
 // foreground), on any row, the one above the page start included; the cursor moves on and
 // the text stops at the row's end.
 void console_write_attribute(const char* text, uint8_t attribute);
+
+// The real-time clock (INT 1Ah 02h) in the host's local time: hours 0-23, minutes and seconds
+// 0-59, each in binary-coded decimal (twelve minutes is 12h).
+void bios_read_time(uint8_t& hours, uint8_t& minutes, uint8_t& seconds);
 
 // The page start word at 0040:004Eh, in bytes (160 a row): output and programs keep off the
 // rows above it. Every mode set puts it back to 0.
