@@ -6,6 +6,9 @@
 #include "dos/keyboard.h"
 #include "dos/memory.h"
 #include "filemgr/directory_model.h"
+#include "filemgr/location.h"
+#include "filemgr/panel_view.h"
+#include "filemgr/top_bar.h"
 #include "files/ini.h"
 #include "files/picture_library.h"
 #include "files/settings.h"
@@ -19,6 +22,7 @@
 #include "ui/button.h"
 #include "ui/keys.h"
 #include "ui/message_box.h"
+#include "ui/scroll_bar.h"
 #include "ui/window.h"
 
 ShellRun shell_run;
@@ -35,10 +39,14 @@ void reset_run_state() {
     reset_directory_model();
     std::memset(&entries, 0, sizeof entries);
     entries.icon_count = 1;  // no icons until the icon bar is read
+    reset_panel_view();
+    reset_top_bar();
+    reset_location();
     reset_draw_state();
     reset_text_state();
     reset_window_state();
     reset_button_tables();
+    reset_scroll_bar();  // the panel's bar opens with the toolkit's defaults
     reset_key_state();
     reset_box_state();
     reset_drag_state();

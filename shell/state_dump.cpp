@@ -1,6 +1,8 @@
 #include "shell/state_dump.h"
 
 #include "filemgr/entry_table.h"
+#include "filemgr/location.h"
+#include "filemgr/panel_view.h"
 #include "files/json_writer.h"
 #include "files/picture_library.h"
 #include "files/settings.h"
@@ -44,6 +46,25 @@ void append_entries(std::string& json) {
     json += ']';
 }
 
+// The panel as drawn: its view, the status line, the footer, the free space of the title bar
+// and the text of every page position.
+void append_panel(std::string& json) {
+    const PanelView& p = panel_view;
+    json_member(json, "panel");
+    json += '{';
+    json_text(json, "view", text_view_shown() ? "text" : "icon");
+    json_text(json, "status_line", p.status_line);
+    json_text(json, "footer", p.footer);
+    json_text(json, "title_space", location.title_space);
+    json_member(json, "cells");
+    json += '[';
+    for (int i = 0; i < p.cell_count && i < PANEL_CELLS; ++i) {
+        if (i > 0) json += ',';
+        append_json_string(json, p.cells[i]);
+    }
+    json += "]}";
+}
+
 }  // namespace
 
 void dump_shell_state(std::string& json) {
@@ -54,5 +75,6 @@ void dump_shell_state(std::string& json) {
     json_text(json, "error_box", shell_run.error_text);
     append_ranges(json);
     append_entries(json);
+    append_panel(json);
     json += '}';
 }

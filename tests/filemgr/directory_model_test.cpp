@@ -87,7 +87,7 @@ TEST_F(ScanTest, DrivesComeFirstWithTheirKinds) {
 }
 
 TEST_F(ScanTest, TableFillsWithDirectoriesFirst) {
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < ENTRY_SLOTS + 100; ++i)
         dir("d" + std::to_string(i));
     file("late.exe");
     entries.icon_count = 20;
@@ -95,11 +95,19 @@ TEST_F(ScanTest, TableFillsWithDirectoriesFirst) {
     EXPECT_EQ(entries.first_dir, 21);  // C: only
     EXPECT_EQ(entries.first_file, ENTRY_SLOTS);
     EXPECT_EQ(entries.entry_count, ENTRY_SLOTS);
-    EXPECT_EQ(entries.first_file - entries.first_dir, 491);
+    EXPECT_EQ(entries.first_file - entries.first_dir, ENTRY_SLOTS - 21);
+}
+
+// More than the DOS-era 512 slots: a host directory such as /usr/bin is listed whole.
+TEST_F(ScanTest, AHostDirectoryOfTwoThousandFilesIsListedWhole) {
+    for (int i = 0; i < 2000; ++i)
+        file("f" + std::to_string(i) + ".exe");
+    scan_directory();
+    EXPECT_EQ(entries.entry_count - entries.first_file, 2000);
 }
 
 TEST_F(ScanTest, FilesStopAtTheLastSlot) {
-    for (int i = 0; i < 520; ++i)
+    for (int i = 0; i < ENTRY_SLOTS + 8; ++i)
         file("f" + std::to_string(i) + ".exe");
     scan_directory();
     EXPECT_EQ(entries.entry_count, ENTRY_SLOTS);
