@@ -257,6 +257,34 @@ TEST_F(ScanTest, TagsFollowTheirFilesThroughASort) {
         EXPECT_EQ(entries.tag[i], TAG_NONE);
 }
 
+// What Srt does when it is turned on: each range sorted in place, the tags with their files.
+TEST(SortListing, DirectoriesAndFilesEachInTheirRangeTagsKept) {
+    std::memset(&entries, 0, sizeof entries);
+    const char* names[] = {"icon", "D:",    "C:",    "zed",   "..",    "-old",
+                           "mid",  "b.txt", "c.exe", "a.bat", "e.zip", "d.com"};
+    for (int slot = 0; slot < 12; ++slot) {
+        std::strcpy(entries.name[slot], names[slot]);
+        entries.size[slot] = static_cast<uint32_t>(slot);
+    }
+    entries.icon_count = 1;
+    entries.first_dir = 3;
+    entries.first_file = 7;
+    entries.entry_count = 12;
+    entries.tag[8] = TAG_TAGGED;   // c.exe
+    entries.tag[11] = TAG_TAGGED;  // d.com
+    sort_listing();
+    std::vector<std::string> listed;
+    for (int slot = 0; slot < 12; ++slot)
+        listed.emplace_back(entries.name[slot]);
+    EXPECT_EQ(listed, (std::vector<std::string>{"icon", "D:", "C:", "-old", "..", "mid", "zed",
+                                                "a.bat", "b.txt", "c.exe", "d.com", "e.zip"}));
+    for (int slot = 7; slot < 12; ++slot) {
+        const std::string name = entries.name[slot];
+        EXPECT_EQ(entries.tag[slot] != TAG_NONE, name == "c.exe" || name == "d.com") << name;
+    }
+    EXPECT_EQ(entries.size[9], 8u) << "the size moved with c.exe";
+}
+
 TEST_F(ScanTest, FilOffLeavesOnlyTheIcons) {
     dir("sub");
     file("a.exe");
