@@ -4,8 +4,6 @@
 #include <cstdio>
 
 #include "dos/bios.h"
-#include "dos/dos.h"
-#include "dos/drives.h"
 #include "dos/keyboard.h"
 #include "filemgr/directory_model.h"
 #include "filemgr/location.h"
