@@ -263,10 +263,12 @@ TEST(PanelKeys, DriveLettersWithAndWithoutMappedDrives) {
         const std::string json = dir.state("s.json");
         EXPECT_EQ(json_member(json, "current_path"), "\"" + std::string(c.path) + "\"");
         EXPECT_EQ(json_member(json, "status_line"), "\"" + std::string(c.path) + "\"");
-        if (c.space != nullptr) EXPECT_EQ(json_member(json, "title_space"), c.space);
         for (const std::string& name : c.listed)
             EXPECT_TRUE(lists(json, name)) << name << " in " << json;
-        if (c.space != nullptr) EXPECT_EQ(json_member(json, "entry_count"), "3");
+        if (c.space != nullptr) {
+            EXPECT_EQ(json_member(json, "title_space"), c.space);
+            EXPECT_EQ(json_member(json, "entry_count"), "3") << "the two drives only";
+        }
     }
 }
 
