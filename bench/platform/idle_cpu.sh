@@ -1,31 +1,67 @@
 #!/usr/bin/env bash
-# Idle CPU share of ov waiting for input in a window: an X server of its own (Xvfb), ov with
-# SDL's X11 driver, and ov's CPU time from /proc over a few seconds of nothing happening.
-#   idle_cpu.sh PATH/TO/ov [SECONDS]
+# ov idle in a window: an X server of its own (Xvfb), ov on a drive of its own (a copy of ov,
+# OV.INI and OV.DAT in C:\OV) with SDL's X11 driver, and then, over SECONDS of nothing
+# happening, its CPU ticks and wake-ups (from /proc) and its resident memory.
+#   idle_cpu.sh PATH/TO/ov [SECONDS [OV OPTIONS...]]    e.g. idle_cpu.sh build/ov 10 --renderer=gpu
+# Targets for the default window: at most 24 MB resident and 0.2 % of a core (2 ticks in
+# 10 s); the exit status is 1 when a figure is over its target.
 set -euo pipefail
-ov=$1
-seconds=${2:-5}
-xvfb_fd=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$xvfb_fd" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$xvfb_fd" ] && break; sleep 0.1; done
-display=:$(head -1 "$xvfb_fd")
-DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$ov" &
-ov_pid=$!
+ov=$(realpath "$1")
+seconds=${2:-10}
+shift $(($# > 1 ? 2 : 1))
+
+work=$(mktemp -d)
+xvfb=
+ov_pid=
 cleanup() {
-  kill "$ov_pid" 2>/dev/null && wait "$ov_pid" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -f "$xvfb_fd"
+  if [ -n "$ov_pid" ]; then kill "$ov_pid" 2>/dev/null || true; wait "$ov_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
+  rm -rf "$work"
 }
 trap cleanup EXIT
+
+mkdir -p "$work/drive/OV"
+for f in ov OV.INI OV.DAT; do cp "$(dirname "$ov")/$f" "$work/drive/OV/"; done
+
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -noreset -nolisten tcp 3>"$work/display" \
+  >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -1 "$work/display")
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool mousemove 1599 1199  # the host pointer stays off the window
+
+SDL_VIDEODRIVER=x11 "$work/drive/OV/ov" "--drive=C:=$work/drive" "$@" >"$work/output" 2>&1 &
+ov_pid=$!
+for _ in $(seq 100); do xdotool search --name '^Orvane$' >/dev/null 2>&1 && break; sleep 0.1; done
 sleep 2  # start-up is not idle time
+
 ticks() { awk '{print $14 + $15}' "/proc/$ov_pid/stat"; }
+switches() { cat /proc/"$ov_pid"/task/*/status | awk '/ctxt_switches/ {n += $2} END {print n}'; }
+kib() { awk -v k="$1" '$1 == k ":" {print $2}' "/proc/$ov_pid/status"; }
 hz=$(getconf CLK_TCK)
-before=$(ticks)
+ticks_before=$(ticks)
+switches_before=$(switches)
 start=$(date +%s.%N)
 sleep "$seconds"
-after=$(ticks)
+ticks_after=$(ticks)
+switches_after=$(switches)
 end=$(date +%s.%N)
-awk -v b="$before" -v a="$after" -v hz="$hz" -v s="$start" -v e="$end" 'BEGIN {
-  cpu = (a - b) / hz; wall = e - s;
-  printf "idle ov in a window: %.3f s CPU in %.1f s = %.2f %% of one core\n", cpu, wall, 100 * cpu / wall }'
+rss=$(kib VmRSS)
+peak=$(kib VmHWM)
+threads=$(ls "/proc/$ov_pid/task" | wc -l)
+printed=$(wc -c <"$work/output")
+
+awk -v tb="$ticks_before" -v ta="$ticks_after" -v sb="$switches_before" -v sa="$switches_after" \
+    -v hz="$hz" -v s="$start" -v e="$end" -v rss="$rss" -v peak="$peak" -v threads="$threads" \
+    -v printed="$printed" -v options="$*" 'BEGIN {
+  wall = e - s; ticks = ta - tb; limit = 0.002 * wall * hz;
+  printf "ov idle in a window%s for %.1f s:\n", options == "" ? "" : " (" options ")", wall
+  printf "  CPU        %d ticks of 1/%d s = %.3f %% of one core (target at most %.1f ticks)\n",
+         ticks, hz, 100 * ticks / hz / wall, limit
+  printf "  wake-ups   %d context switches, %d threads\n", sa - sb, threads
+  printf "  resident   %.1f MB (peak %.1f MB; target at most 24 MB)\n", rss / 1024, peak / 1024
+  printf "  terminal   %d bytes printed\n", printed
+  over = ticks > limit || rss > 24 * 1024
+  print over ? "over target" : "within target"
+  exit over }'

@@ -1,6 +1,8 @@
 // Cost of presenting one frame: the true-colour conversion of either mode with the pointer,
 // the test whether anything changed, and the whole present through SDL (upload, scale,
-// flip) in a window of the video driver SDL_VIDEODRIVER names (dummy when unset).
+// flip) in a window of the video driver SDL_VIDEODRIVER names (dummy when unset), drawn in
+// software or, with the argument "gpu", through SDL's accelerated renderer.
+//   bench_platform_present [gpu]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +36,8 @@ void fill_screens() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool gpu = argc > 1 && std::strcmp(argv[1], "gpu") == 0;
     const int runs = 500;
     std::vector<uint32_t> frame(pc::SCREEN_WIDTH * pc::SCREEN_HEIGHT);
     pc::mouse_reset();
@@ -64,6 +67,7 @@ int main() {
     pc::SdlFrontEnd window;
     pc::WindowOptions options;
     options.scale = 2;
+    options.gpu = gpu;
     std::string error;
     if (!window.open(options, error)) {
         std::printf("SDL present: no window (%s)\n", error.c_str());
@@ -73,7 +77,8 @@ int main() {
         pc::video().pixels[i] ^= 1;
         window.present_now();
     });
-    std::printf("SDL present, scale 2, driver %s:%*s%8.1f us\n", std::getenv("SDL_VIDEODRIVER"),
-                static_cast<int>(14 - std::strlen(std::getenv("SDL_VIDEODRIVER"))), "", present);
+    std::string what =
+        std::string(gpu ? "gpu" : "software") + ", driver " + std::getenv("SDL_VIDEODRIVER") + ":";
+    std::printf("SDL present, scale 2, %-22s%8.1f us\n", what.c_str(), present);
     return 0;
 }

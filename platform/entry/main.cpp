@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
     pc::WindowOptions window_options;
     window_options.scale = options.scale;
     window_options.fullscreen = options.fullscreen;
+    window_options.gpu = options.gpu;
     if (!window.open(window_options, error)) {
         std::fprintf(stderr, "ov: cannot open the window: %s\n", error.c_str());
         return 1;

@@ -36,6 +36,7 @@ const char* platform_options_help() {
            "  --drive X:=DIR      map drive letter X to the host directory DIR (repeatable)\n"
            "  --scale N           show the screen N times its size (default 2 when it fits)\n"
            "  --fullscreen        start in full screen (F11 switches)\n"
+           "  --renderer NAME     how the window is drawn: software (default) or gpu\n"
            "  --help              print this text\n";
 }
 
@@ -74,6 +75,15 @@ bool parse_platform_options(int argc, char** argv, PlatformOptions& out, std::st
                 return false;
             }
             out.scale = static_cast<int>(n);
+        } else if (!take_value(argc, argv, i, "--renderer", value, matched)) {
+            error = "--renderer needs software or gpu";
+            return false;
+        } else if (matched) {
+            if (value != "software" && value != "gpu") {
+                error = "--renderer needs software or gpu, not '" + value + "'";
+                return false;
+            }
+            out.gpu = value == "gpu";
         } else if (!take_value(argc, argv, i, "--drive", value, matched)) {
             error = "--drive needs X:=DIR";
             return false;

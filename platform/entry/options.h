@@ -12,6 +12,7 @@ struct PlatformOptions {
     std::vector<std::pair<int, std::string>> drives;  // drive 0 = A, host directory
     int scale = 0;                                    // 0: chosen from the display
     bool fullscreen = false;
+    bool gpu = false;  // --renderer=gpu
     bool help = false;
     std::vector<char*> program_args;  // argv[0] and every argument that is not ours
 };

@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_front_end.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -12,7 +13,7 @@ namespace {
 
 constexpr uint64_t FRAME_INTERVAL_MS = 16;  // about 60 frames a second at most
 constexpr int BUSY_POLLS = 3;               // empty polls allowed before a poll waits for events
-constexpr int IDLE_WAIT_MS = 20;
+constexpr uint64_t NEVER = UINT64_MAX;
 constexpr uint64_t BUTTON_HOLD_MS = 250;  // a program that never reads the mouse is not held up
 
 HostKey key_from_symbol(SDL_Keycode sym) {
@@ -176,7 +177,7 @@ int default_scale() {
 }  // namespace
 
 SdlFrontEnd::~SdlFrontEnd() {
-    if (audio_) SDL_CloseAudioDevice(audio_);
+    speaker_.close();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -197,7 +198,10 @@ bool SdlFrontEnd::open(const WindowOptions& options, std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    // Without the hint SDL backs even the window's framebuffer with an OpenGL texture.
+    if (!options.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1,
+                                   options.gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error = SDL_GetError();
         return false;
@@ -214,20 +218,6 @@ bool SdlFrontEnd::open(const WindowOptions& options, std::string& error) {
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-
-    // The speaker: silent when there is no audio device.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want{}, have{};
-        want.freq = 22050;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 512;
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (audio_) {
-            audio_rate_ = have.freq;
-            SDL_PauseAudioDevice(audio_, 0);
-        }
-    }
     frame_.assign(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
     start_ticks_ = SDL_GetTicks64();
     present_now();
@@ -329,6 +319,18 @@ void SdlFrontEnd::present_now() {
     watch_.mark_shown();
     force_present_ = false;
     last_present_ = SDL_GetTicks64();
+    ++frames_shown_;
+}
+
+uint64_t SdlFrontEnd::next_duty() {
+    uint64_t due = speaker_.close_due();
+    if (force_present_ || watch_.changed()) due = std::min(due, last_present_ + FRAME_INTERVAL_MS);
+    return due;
+}
+
+void SdlFrontEnd::do_duties() {
+    present_if_due();
+    speaker_.close_if_quiet(SDL_GetTicks64());
 }
 
 void SdlFrontEnd::present_if_due() {
@@ -336,39 +338,49 @@ void SdlFrontEnd::present_if_due() {
     if (force_present_ || watch_.changed()) present_now();
 }
 
+bool SdlFrontEnd::wait_for_events(uint64_t until) {
+    uint64_t wake = std::min(until, next_duty());
+    uint64_t now = SDL_GetTicks64();
+    bool any = false;
+    if (wake > now) {
+        int timeout =
+            wake == NEVER ? -1 : static_cast<int>(std::min<uint64_t>(wake - now, INT_MAX));
+        if (SDL_WaitEventTimeout(nullptr, timeout)) any = handle_pending_events();
+    }
+    do_duties();
+    return any;
+}
+
 void SdlFrontEnd::poll_input() {
     bool any = handle_pending_events();
-    present_if_due();
+    do_duties();
     if (any) {
         empty_polls_ = 0;
         return;
     }
-    // A program that keeps asking with nothing happening waits here for the next event, so
-    // an idle loop does not keep a core busy.
+    // A program that keeps asking with nothing happening sleeps here until the next event,
+    // so an idle loop does not keep a core busy.
     if (++empty_polls_ <= BUSY_POLLS) return;
     // A held button event stays at the head of the queue; wait without taking it.
     if (button_event_held()) {
         SDL_Delay(1);
-    } else if (SDL_WaitEventTimeout(nullptr, IDLE_WAIT_MS) && handle_pending_events()) {
+        do_duties();
+    } else if (wait_for_events(NEVER)) {
         empty_polls_ = 0;
     }
-    present_if_due();
 }
 
 void SdlFrontEnd::sleep_ms(uint32_t ms) {
     uint64_t deadline = SDL_GetTicks64() + ms;
     handle_pending_events();
-    present_if_due();
-    for (;;) {
-        uint64_t now = SDL_GetTicks64();
-        if (now >= deadline) break;
-        uint64_t wait = std::min<uint64_t>(deadline - now, FRAME_INTERVAL_MS);
+    do_duties();
+    for (uint64_t now = SDL_GetTicks64(); now < deadline; now = SDL_GetTicks64()) {
         if (button_event_held()) {
-            SDL_Delay(static_cast<Uint32>(wait));
-        } else if (SDL_WaitEventTimeout(nullptr, static_cast<int>(wait))) {
-            handle_pending_events();
+            SDL_Delay(static_cast<Uint32>(std::min(deadline - now, FRAME_INTERVAL_MS)));
+            do_duties();
+        } else {
+            wait_for_events(deadline);
         }
-        present_if_due();
     }
 }
 
@@ -383,15 +395,7 @@ void SdlFrontEnd::wait_frame() {
 
 // A PC speaker tone: sound on, wait, sound off.
 void SdlFrontEnd::beep(int frequency_hz, int duration_ms) {
-    if (audio_ && frequency_hz > 0 && duration_ms > 0) {
-        int samples = audio_rate_ * duration_ms / 1000;
-        int half_period = std::max(1, audio_rate_ / (2 * frequency_hz));
-        std::vector<int16_t> wave(static_cast<size_t>(samples));
-        for (int i = 0; i < samples; ++i)
-            wave[i] = (i / half_period) % 2 ? -6000 : 6000;
-        SDL_ClearQueuedAudio(audio_);
-        SDL_QueueAudio(audio_, wave.data(), static_cast<Uint32>(wave.size() * sizeof(int16_t)));
-    }
+    speaker_.beep(frequency_hz, duration_ms, SDL_GetTicks64());
     if (duration_ms > 0) sleep_ms(static_cast<uint32_t>(duration_ms));
 }
 

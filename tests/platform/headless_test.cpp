@@ -302,8 +302,8 @@ TEST_F(Headless, MissingScriptAndBadOptionsGiveStatusTwo) {
     Outcome missing = run(OV_PATH, "--script " + (dir_ / "none.txt").string());
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("none.txt"), std::string::npos);
-    const char* bad[] = {"--drive 1:=/tmp", "--drive C:/tmp", "--scale 0",
-                         "--scale x",       "--script",       "--nonsense"};
+    const char* bad[] = {"--drive 1:=/tmp", "--drive C:/tmp", "--scale 0",        "--scale x",
+                         "--script",        "--nonsense",     "--renderer=opengl"};
     for (const char* args : bad) {
         Outcome r = run(OV_PATH, std::string("--headless ") + args);
         EXPECT_EQ(r.status, 2) << args;
@@ -337,7 +337,8 @@ TEST_F(Headless, HelpListsThePlatformOptions) {
     int raw = std::system((std::string(OV_PATH) + " --help > " + out).c_str());
     EXPECT_EQ(WEXITSTATUS(raw), 0);
     std::string text = read(out);
-    for (const char* o : {"--headless", "--script", "--drive", "--scale", "--fullscreen", "--help"})
+    for (const char* o :
+         {"--headless", "--script", "--drive", "--scale", "--fullscreen", "--renderer", "--help"})
         EXPECT_NE(text.find(o), std::string::npos) << o;
 }
 

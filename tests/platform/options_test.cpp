@@ -15,6 +15,7 @@ struct OptionsCase {
     int scale;
     bool fullscreen;
     std::vector<std::pair<int, std::string>> drives;
+    bool gpu = false;
 };
 
 bool parse(const std::vector<std::string>& args, pc::PlatformOptions& out, std::string& error) {
@@ -51,6 +52,9 @@ TEST(PlatformOptions, OursAreTakenOutAndTheRestKeptInOrder) {
          0,
          false,
          {{0, "/tmp/floppy"}, {7, "/srv/h h"}}},
+        {{"ov", "--renderer=gpu", "/RELOAD"}, {"ov", "/RELOAD"}, false, "", 0, false, {}, true},
+        {{"ov", "--renderer", "gpu", "--renderer", "software"}, {"ov"}, false, "", 0, false, {}},
+        {{"ov", "--renderer", "software", "--renderer=gpu"}, {"ov"}, false, "", 0, false, {}, true},
     };
     for (const OptionsCase& c : cases) {
         SCOPED_TRACE(c.args.size());
@@ -65,15 +69,18 @@ TEST(PlatformOptions, OursAreTakenOutAndTheRestKeptInOrder) {
         EXPECT_EQ(o.scale, c.scale);
         EXPECT_EQ(o.fullscreen, c.fullscreen);
         EXPECT_EQ(o.drives, c.drives);
+        EXPECT_EQ(o.gpu, c.gpu);
     }
 }
 
 TEST(PlatformOptions, MalformedOptionsAreErrors) {
     const std::vector<std::string> bad[] = {
-        {"ov", "--scale"},        {"ov", "--scale", "0"},      {"ov", "--scale", "2x"},
-        {"ov", "--scale=17"},     {"ov", "--drive", "C:/tmp"}, {"ov", "--drive", "1:=/tmp"},
-        {"ov", "--drive", "C:="}, {"ov", "--drive"},           {"ov", "--script"},
-        {"ov", "--script="},      {"ov", "--headlessly"},      {"ov", "--"},
+        {"ov", "--scale"},           {"ov", "--scale", "0"},      {"ov", "--scale", "2x"},
+        {"ov", "--scale=17"},        {"ov", "--drive", "C:/tmp"}, {"ov", "--drive", "1:=/tmp"},
+        {"ov", "--drive", "C:="},    {"ov", "--drive"},           {"ov", "--script"},
+        {"ov", "--script="},         {"ov", "--headlessly"},      {"ov", "--"},
+        {"ov", "--renderer"},        {"ov", "--renderer="},       {"ov", "--renderer=opengl"},
+        {"ov", "--renderer", "GPU"}, {"ov", "--renderers=gpu"},
     };
     for (const auto& args : bad) {
         pc::PlatformOptions o;

@@ -1,15 +1,20 @@
 // The window's event handling, on SDL's dummy video driver: what the program reads when
-// several events arrive between two of its looks.
+// several events arrive between two of its looks, how an idle program waits, and when the
+// speaker holds an audio device.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/sdl/sdl_front_end.h"
+#include "platform/sdl/sdl_speaker.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -37,6 +42,20 @@ class SdlEvents : public ::testing::Test {
         e.button.x = x;
         e.button.y = y;
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+
+    // Pushes a key press from another thread after a while, as the user would.
+    static std::thread press_enter_after(std::chrono::milliseconds delay) {
+        return std::thread([delay] {
+            std::this_thread::sleep_for(delay);
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.type = SDL_KEYDOWN;
+            e.key.state = SDL_PRESSED;
+            e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+            e.key.keysym.sym = SDLK_RETURN;
+            SDL_PushEvent(&e);
+        });
     }
 
     static uint8_t read_buttons() {
@@ -83,6 +102,74 @@ TEST_F(SdlEvents, APressDuringASleepIsStillDownAfterIt) {
     EXPECT_EQ(x, 20);
     EXPECT_EQ(y, 30);
     EXPECT_EQ(read_buttons(), 0);
+}
+
+// A program that keeps looking for a key with nothing happening sleeps in its looks until the
+// key comes: a few looks, not one every few milliseconds.
+TEST_F(SdlEvents, AnIdleLookSleepsUntilTheNextEvent) {
+    std::thread user = press_enter_after(std::chrono::milliseconds(300));
+    int looks = 1;
+    while (!pc::key_available())
+        ++looks;
+    user.join();
+    EXPECT_LE(looks, 10);
+    pc::BiosKey key{};
+    ASSERT_TRUE(pc::key_take(key));
+    EXPECT_EQ(key.ch, 13);
+}
+
+// A frame changed just after one was shown is shown when its turn comes, even while the
+// program sleeps in a look with no event coming.
+TEST_F(SdlEvents, AChangedFrameIsShownWhileALookSleeps) {
+    window.present_now();
+    uint64_t shown = window.frames_shown();
+    pc::video().pixels[0] ^= 1;
+    std::thread user = press_enter_after(std::chrono::seconds(2));
+    auto start = std::chrono::steady_clock::now();
+    for (int looks = 0; looks < 50 && window.frames_shown() == shown; ++looks)
+        pc::poll_input();
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(window.frames_shown(), shown + 1);
+    EXPECT_LT(took, std::chrono::seconds(1)) << "the look waited for an event";
+    user.join();
+}
+
+// The window opens no audio device; a beep does.
+TEST_F(SdlEvents, TheWindowOpensTheSpeakerForTheFirstBeep) {
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "audio was started with the window";
+    pc::beep(1000, 10);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the beep opened no device";
+}
+
+// The speaker lets its device go once it has been quiet for a while after the last beep;
+// without a device a beep is silent. Ticks are given, not waited for.
+TEST(SdlSpeaker, HoldsItsDeviceOnlyAroundBeeps) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    pc::SdlSpeaker speaker;
+    speaker.beep(1000, 40, 5000);
+    ASSERT_TRUE(speaker.is_open());
+    speaker.close_if_quiet(5000 + 40 + 1999);
+    EXPECT_TRUE(speaker.is_open());
+    speaker.beep(500, 10, 6000);  // a second beep keeps it open longer
+    speaker.close_if_quiet(5000 + 40 + 2000);
+    EXPECT_TRUE(speaker.is_open());
+    EXPECT_EQ(speaker.close_due(), 6000u + 10 + 2000);
+    speaker.close_if_quiet(6000 + 10 + 2000);
+    EXPECT_FALSE(speaker.is_open());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(speaker.close_due(), UINT64_MAX);
+    speaker.beep(1000, 40, 9000);
+    EXPECT_TRUE(speaker.is_open()) << "a later beep opens it again";
+    speaker.close();
+
+    setenv("SDL_AUDIODRIVER", "orvane-no-such-driver", 1);
+    pc::SdlSpeaker silent;
+    silent.beep(1000, 40, 0);
+    EXPECT_FALSE(silent.is_open());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    silent.beep(1000, 40, 100);
+    EXPECT_FALSE(silent.is_open()) << "a speaker that found no device stays silent";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The real ov in a real window: an X server of its own (Xvfb), SDL's X11 driver, keys and
-// pointer moves from xdotool, and a screenshot of the screen.
+// pointer moves from xdotool, and a screenshot of the screen; in software (the default) and
+// through SDL's accelerated renderer (Mesa's OpenGL in software under Xvfb).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -23,15 +26,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Standard output goes to /dev/null, or with standard error to the file output names.
 pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-            int keep_fd = -1) {
+            const std::string& output = "") {
     pid_t pid = fork();
     if (pid != 0) return pid;
     for (const std::string& e : env)
         putenv(const_cast<char*>(e.c_str()));
     int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
-    if (keep_fd != 1) dup2(null, 1);
+    if (output.empty()) {
+        dup2(null, 1);
+    } else {
+        int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(out, 2);
+    }
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -60,6 +70,33 @@ int wait_status(pid_t pid, int seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return -1;
+}
+
+// Context switches of all the process's threads: an asleep process makes none.
+long context_switches(pid_t pid) {
+    long total = 0;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.find("ctxt_switches:") != std::string::npos)
+                total += std::atol(line.c_str() + line.find(':') + 1);
+    }
+    return total;
+}
+
+// True when the process has an OpenGL or EGL library mapped.
+bool maps_opengl(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);) {
+        std::string name = fs::path(line.substr(line.find_last_of(' ') + 1)).filename();
+        if (name.rfind("libGL", 0) == 0 || name.rfind("libEGL", 0) == 0) return true;
+    }
+    return false;
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class Window : public testing::Test {
@@ -118,6 +155,28 @@ class Window : public testing::Test {
     }
     std::string x(const std::string& cmd) { return output_of("DISPLAY=" + display_ + " " + cmd); }
 
+    // A drive of its own with the program directory C:\OV holding ov, OV.INI and OV.DAT, and
+    // a file in its root. Returns the copied ov; map is the option that maps the drive.
+    std::string install_ov(std::string& map) {
+        fs::path drive = dir_ / "drive", program = drive / "OV";
+        fs::create_directories(program);
+        fs::path built = fs::path(OV_PATH).parent_path();
+        for (const char* name : {"ov", "OV.INI", "OV.DAT"})
+            fs::copy_file(built / name, program / name);
+        std::ofstream(drive / "readme.txt") << "hello\n";
+        map = "--drive=C:=" + drive.string();
+        return (program / "ov").string();
+    }
+    // Sends Alt-X until the program leaves; its status, -1 when it does not.
+    int leave_with_alt_x(pid_t pid) {
+        int status = -1;
+        for (int attempt = 0; attempt < 5 && status < 0; ++attempt) {
+            x("xdotool key alt+x");
+            status = wait_status(pid, 1);
+        }
+        return status;
+    }
+
     struct Geometry {
         int x, y, width, height;
     };
@@ -172,22 +231,42 @@ class Window : public testing::Test {
     pid_t xvfb_ = -1, ov_ = -1;
 };
 
-// ov in the window shows what the headless runner shows after the same keys: the desktop of
-// a drive of its own, with the program directory C:\OV holding ov, OV.INI and OV.DAT.
-TEST_F(Window, OvOpensItsWindowShowsItsDesktopTakesKeysAndLeavesOnAltX) {
-    fs::path drive = dir_ / "drive", program = drive / "OV";
-    fs::create_directories(program);
-    fs::path built = fs::path(OV_PATH).parent_path();
-    for (const char* name : {"ov", "OV.INI", "OV.DAT"})
-        fs::copy_file(built / name, program / name);
-    std::FILE* f = std::fopen((drive / "readme.txt").c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs("hello\n", f);
-    std::fclose(f);
-    const std::string ov = (program / "ov").string();
-    const std::string map = "--drive=C:=" + drive.string();
+// How the window is drawn: the option (none for the default) and whether it loads OpenGL.
+struct Renderer {
+    const char* name;
+    std::vector<std::string> options;
+    bool opengl;
+};
 
-    f = std::fopen((dir_ / "s.txt").c_str(), "w");
+void PrintTo(const Renderer& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class WindowRenderer : public Window, public testing::WithParamInterface<Renderer> {
+  protected:
+    std::vector<std::string> command(const std::string& program,
+                                     std::vector<std::string> args) const {
+        std::vector<std::string> c{program};
+        c.insert(c.end(), GetParam().options.begin(), GetParam().options.end());
+        c.insert(c.end(), args.begin(), args.end());
+        return c;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, WindowRenderer,
+                         testing::Values(Renderer{"Software", {}, false},
+                                         Renderer{"Gpu", {"--renderer=gpu"}, true}),
+                         [](const testing::TestParamInfo<Renderer>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ov in the window shows what the headless runner shows after the same keys: the desktop of
+// a drive of its own. The software path loads no OpenGL library; the accelerated one does.
+TEST_P(WindowRenderer, OvOpensItsWindowShowsItsDesktopTakesKeysAndLeavesOnAltX) {
+    std::string map;
+    const std::string ov = install_ov(map);
+
+    std::FILE* f = std::fopen((dir_ / "s.txt").c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs("key Tab\nkey Tab\nshot expected.png\n", f);
     std::fclose(f);
@@ -200,10 +279,11 @@ TEST_F(Window, OvOpensItsWindowShowsItsDesktopTakesKeysAndLeavesOnAltX) {
 
     // The host pointer stays outside the window, so the pointer shows where the shell put it.
     x("xdotool mousemove 1599 1199");
-    ov_ = spawn({ov, "--scale", "1", map},
+    ov_ = spawn(command(ov, {"--scale", "1", map}),
                 {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
     std::string id = find_window();
     ASSERT_FALSE(id.empty()) << "no window titled Orvane";
+    EXPECT_EQ(maps_opengl(ov_), GetParam().opengl);
     Geometry g = geometry(id);
     EXPECT_EQ(g.width, 640);
     EXPECT_EQ(g.height, 480);
@@ -236,8 +316,8 @@ TEST_F(Window, OvOpensItsWindowShowsItsDesktopTakesKeysAndLeavesOnAltX) {
 // The probe on a light grey screen: the pointer the platform draws follows the host pointer,
 // a larger window shows the screen at the largest whole scale that fits, centred, and clicks
 // land on the screen pixel under the host pointer.
-TEST_F(Window, PointerScaleAndLetterboxFollowTheWindow) {
-    ov_ = spawn({PROBE_PATH, "--scale", "1", "grey"},
+TEST_P(WindowRenderer, PointerScaleAndLetterboxFollowTheWindow) {
+    ov_ = spawn(command(PROBE_PATH, {"--scale", "1", "grey"}),
                 {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
     std::string id = find_window();
     ASSERT_FALSE(id.empty()) << "no window titled Orvane";
@@ -295,6 +375,47 @@ TEST_F(Window, PointerScaleAndLetterboxFollowTheWindow) {
     x("xdotool key alt+x");
     EXPECT_EQ(wait_status(ov_, 5), 0);
     ov_ = -1;
+}
+
+// With nothing to show and no event, ov sleeps: no thread of it runs for a second.
+TEST_F(Window, AnIdleOvSleeps) {
+    std::string map;
+    const std::string ov = install_ov(map);
+    x("xdotool mousemove 1599 1199");
+    ov_ = spawn({ov, map}, {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11"});
+    ASSERT_FALSE(find_window().empty()) << "no window titled Orvane";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    long before = context_switches(ov_);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_LE(context_switches(ov_) - before, 5) << "ov woke while idle";
+    EXPECT_EQ(leave_with_alt_x(ov_), 0);
+    ov_ = -1;
+}
+
+// A start and a quit print nothing, and neither does a beep where no sound device opens:
+// ALSA is asked for a device that does not exist, which it would report on the terminal.
+TEST_F(Window, NothingIsPrintedWhenNothingIsWrong) {
+    std::string map;
+    const std::string ov = install_ov(map);
+    struct Case {
+        std::vector<std::string> command;
+        std::string keys;  // before Alt-X
+    } cases[] = {
+        {{ov, map}, ""}, {{PROBE_PATH}, "exclam"},  // the probe beeps on "!"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command[0]);
+        fs::path output = dir_ / "output.txt";
+        ov_ = spawn(c.command,
+                    {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=alsa",
+                     "AUDIODEV=orvane-no-such-device"},
+                    output.string());
+        ASSERT_FALSE(find_window().empty()) << "no window titled Orvane";
+        if (!c.keys.empty()) x("xdotool key " + c.keys);
+        EXPECT_EQ(leave_with_alt_x(ov_), 0);
+        ov_ = -1;
+        EXPECT_EQ(read_file(output), "");
+    }
 }
 
 }  // namespace
