@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Looks, PanelPixels,
 
 // Font1 = 1 draws the icon labels in the big font, bolder than the DOS font, in the same place.
 TEST(PanelFont, BigFontLabels) {
-    int ink[2] = {0, 0};
+    int ink[2] = {0, 0}, lit[2] = {0, 0};
     for (int font : {0, 1}) {
         PanelDirectory dir("font" + std::to_string(font), 3);
         dir.set_ini_line("Indicators", "Indicators = 1 1 0 1 1");
@@ -364,9 +364,14 @@ TEST(PanelFont, BigFontLabels) {
         ink[font] = count_in(shot, x, 128, x + 39, 143, palette_colour(0));
         EXPECT_TRUE(only(shot, 216, 128, x - 1, 143, {shown(0, 42, 0)})) << font;
         EXPECT_TRUE(only(shot, x + 40, 128, 311, 143, {shown(0, 42, 0)})) << font;
+        // Cell 0, C: under the cursor: the name in the Desktop colour on black, x 48 to 63.
+        lit[font] = count_in(shot, 48, 128, 63, 143, shown(0, 42, 0));
+        EXPECT_TRUE(only(shot, 8, 128, 47, 143, {palette_colour(0)})) << font;
     }
     EXPECT_GT(ink[0], 20);
     EXPECT_GT(ink[1], ink[0] + 20) << "two-pixel strokes";
+    EXPECT_GT(lit[0], 10);
+    EXPECT_GT(lit[1], lit[0] + 5) << "the highlighted label in the big font too";
 }
 
 // "Text dir bckgrnd" 3 is the tag colour: the list is drawn on 4. A text colour equal to the
