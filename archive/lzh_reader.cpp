@@ -48,14 +48,14 @@ int walk_headers(int handle, int64_t limit) {
     do {
         int64_t reached = 0;
         uint32_t done = 0;
-        if (dos_seek(handle, position, SEEK_FROM_START, reached) != pc::DOS_OK) break;
-        if (dos_read(handle, header, FIXED_HEADER_SIZE, done) != pc::DOS_OK ||
+        if (dos_seek(handle, position, SEEK_FROM_START, reached) != DOS_OK) break;
+        if (dos_read(handle, header, FIXED_HEADER_SIZE, done) != DOS_OK ||
             done != FIXED_HEADER_SIZE) {
             break;
         }
         if (header[0] == 0) break;  // the end mark
         uint32_t name_length = header[21];
-        if (dos_read(handle, name, name_length, done) != pc::DOS_OK || done != name_length) break;
+        if (dos_read(handle, name, name_length, done) != DOS_OK || done != name_length) break;
         name[name_length] = '\0';
         make_entry(count, name, header);
         ++count;
@@ -70,10 +70,10 @@ int walk_headers(int handle, int64_t limit) {
 
 int list_lzh_archive(const char* archive_name) {
     int handle = 0;
-    if (dos_open(archive_name, OPEN_READ, handle) != pc::DOS_OK) return LZH_CANNOT_OPEN;
+    if (dos_open(archive_name, OPEN_READ, handle) != DOS_OK) return LZH_CANNOT_OPEN;
     int64_t length = 0;
     int count = 0;
-    if (dos_seek(handle, 0, SEEK_FROM_END, length) == pc::DOS_OK && length - TAIL_SIZE >= 1) {
+    if (dos_seek(handle, 0, SEEK_FROM_END, length) == DOS_OK && length - TAIL_SIZE >= 1) {
         claim_work_buffer(WORK_ARCHIVE);  // a window area saved there is lost now
         count = walk_headers(handle, length - TAIL_SIZE);
     }

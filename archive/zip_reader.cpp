@@ -57,7 +57,7 @@ bool read_member_name(int handle, uint32_t length, MemberName& member) {
     while (length > 0) {
         uint32_t wanted = length < ZIP_NAME_SIZE ? length : ZIP_NAME_SIZE;
         uint32_t done = 0;
-        if (dos_read(handle, piece, wanted, done) != pc::DOS_OK || done != wanted) return false;
+        if (dos_read(handle, piece, wanted, done) != DOS_OK || done != wanted) return false;
         take_name_piece(member, piece, done);
         length -= done;
     }
@@ -101,8 +101,8 @@ const uint8_t* find_end_record(int handle, int64_t length) {
     int64_t position = 0;
     uint32_t done = 0;
     uint8_t* block = memory_blocks.work_buffer + SEARCH_OFFSET;
-    if (dos_seek(handle, block_start, SEEK_FROM_START, position) != pc::DOS_OK) return nullptr;
-    if (dos_read(handle, block, block_size, done) != pc::DOS_OK || done != block_size) {
+    if (dos_seek(handle, block_start, SEEK_FROM_START, position) != DOS_OK) return nullptr;
+    if (dos_read(handle, block, block_size, done) != DOS_OK || done != block_size) {
         return nullptr;
     }
     // Every position where a whole record fits, from the end backwards: the last one wins.
@@ -121,8 +121,8 @@ int list_central_directory(int handle, uint16_t total, int64_t header_position) 
     for (uint32_t read_count = 0; read_count < total && count < ENTRY_SLOTS; ++read_count) {
         int64_t position = 0;
         uint32_t done = 0;
-        if (dos_seek(handle, header_position, SEEK_FROM_START, position) != pc::DOS_OK) break;
-        if (dos_read(handle, header, CENTRAL_HEADER_SIZE, done) != pc::DOS_OK ||
+        if (dos_seek(handle, header_position, SEEK_FROM_START, position) != DOS_OK) break;
+        if (dos_read(handle, header, CENTRAL_HEADER_SIZE, done) != DOS_OK ||
             done != CENTRAL_HEADER_SIZE) {
             break;
         }
@@ -145,14 +145,14 @@ int list_central_directory(int handle, uint16_t total, int64_t header_position) 
 
 int list_zip_directory(const char* archive_name) {
     int handle = 0;
-    if (dos_open(archive_name, OPEN_READ, handle) != pc::DOS_OK) {
+    if (dos_open(archive_name, OPEN_READ, handle) != DOS_OK) {
         report_archive_message(MESSAGE_COLOUR_ERROR, "Enable to open %s", archive_name);
         return ZIP_CANNOT_OPEN;
     }
     claim_work_buffer(WORK_ARCHIVE);  // a window area saved there is lost now
     int64_t length = 0;
     const uint8_t* end_record = nullptr;
-    if (dos_seek(handle, 0, SEEK_FROM_END, length) == pc::DOS_OK) {
+    if (dos_seek(handle, 0, SEEK_FROM_END, length) == DOS_OK) {
         end_record = find_end_record(handle, length);
     }
     if (end_record == nullptr) {

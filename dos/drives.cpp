@@ -3,6 +3,8 @@
 #include "dos/hooks.h"
 #include "platform/dos_host.h"
 
+static_assert(DRIVE_COUNT == pc::DRIVE_COUNT, "the shell's drives are the platform's");
+
 DriveSpace drive_space;
 
 namespace {
@@ -34,4 +36,11 @@ void measure_free_space(int drive) {
     uint64_t cluster_bytes = uint64_t{sectors_per_cluster} * bytes_per_sector;
     drive_space.free_bytes = clamp_32(cluster_bytes * free_clusters);
     drive_space.total_kilobytes = clamp_32((cluster_bytes * total_clusters) >> 10);
+}
+
+DriveSpace measure_free_space_at(const char* dos_path) {
+    uint64_t free_bytes = 0, total_bytes = 0;
+    if (note_dos_result(pc::dos_free_space_at(dos_path, free_bytes, total_bytes)) != pc::DOS_OK)
+        return DriveSpace{0, 0};
+    return DriveSpace{clamp_32(free_bytes), clamp_32(total_bytes >> 10)};
 }

@@ -1,10 +1,19 @@
 #include "dos/hooks.h"
 
+#include "dos/drives.h"
+#include "dos/keyboard.h"
 #include "platform/clock.h"
 #include "platform/dos_host.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 
-DosHooks dos_hooks = {false, false, false, 0, 2386};
+DosHooks dos_hooks = {false, false, false, 0};
+
+void reset_dos_state() {
+    dos_hooks = DosHooks{};
+    drive_space = DriveSpace{};
+    dos_keyboard_reset();
+}
 
 void hook_keyboard() {
     if (dos_hooks.keyboard_hooked) return;  // a second hook would save the shell's own
@@ -49,10 +58,14 @@ void clear_key_ctrl() {
     pc::keyboard().ctrl_latch = 0;
 }
 
-void calibrate_delay() {
-    dos_hooks.timer_counts_per_ms = 1;
-}
-
 void delay_ms(uint16_t n) {
     if (n > 0) pc::sleep_ms(n);
+}
+
+uint64_t clock_ms() {
+    return pc::clock_ms();
+}
+
+void set_state_dumper(StateDumper dumper) {
+    pc::set_state_dumper(dumper);
 }

@@ -1,9 +1,10 @@
 // The keyboard hook, which keeps Ctrl-C, Ctrl-Break, Ctrl-S and Ctrl-P from the shell, and the
 // critical-error handler, which turns a device failure into an ordinary failing call. Both
-// stay in place from start-up to exit, except while an outside program runs. And the
-// millisecond delay.
+// stay in place from start-up to exit, except while an outside program runs. The millisecond
+// delay, and the hook through which the headless runner reads the shell's state.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Device error codes as a critical error reports them.
 constexpr uint16_t DEVICE_WRITE_PROTECTED = 0;
@@ -17,10 +18,14 @@ struct DosHooks {
     bool keyboard_hooked;
     bool critical_hooked;
     uint16_t last_critical_error;  // device code of the most recent critical error
-    uint32_t timer_counts_per_ms;
+    bool operator==(const DosHooks&) const = default;
 };
 
 extern DosHooks dos_hooks;
+
+// The layer's state at each start of the shell: hooks out, no critical error, no drive
+// measured, no half-read key.
+void reset_dos_state();
 
 void hook_keyboard();
 void unhook_keyboard();
@@ -42,9 +47,14 @@ uint8_t last_scan_code();
 uint8_t key_ctrl();
 void clear_key_ctrl();
 
-// The emulated PC's clock counts milliseconds itself, so there is nothing to measure: one
-// count is one millisecond.
-void calibrate_delay();
-
-// Waits n milliseconds, sleeping while the window keeps handling its events.
+// Waits n milliseconds, sleeping while the window keeps handling its events. The emulated PC's
+// clock counts milliseconds itself, so the delay needs no calibrating to the timer's rate.
 void delay_ms(uint16_t n);
+
+// The machine's clock: milliseconds since it started (virtual time when headless).
+uint64_t clock_ms();
+
+// What the headless runner's "state" command writes: one JSON object, filled by the function the
+// shell registers while it runs (nullptr: none).
+using StateDumper = void (*)(std::string& json);
+void set_state_dumper(StateDumper dumper);

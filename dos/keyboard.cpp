@@ -15,6 +15,7 @@ struct DosKeyboard {
 DosKeyboard dos_keyboard;
 
 constexpr uint8_t ESC = 27;
+constexpr uint8_t ESC_SCAN = 0x01;
 
 }  // namespace
 
@@ -45,6 +46,22 @@ bool dos_key_waiting() {
     return dos_keyboard.scan_pending || pc::key_available() || pc::quit_requested();
 }
 
+bool dos_peek_key(uint8_t& ch, uint8_t& scan) {
+    pc::BiosKey key{};
+    if (pc::key_peek(key)) {
+        ch = key.ch;
+        scan = key.scan;
+        return true;
+    }
+    if (pc::quit_requested()) {
+        ch = ESC;
+        scan = ESC_SCAN;
+        return true;
+    }
+    ch = scan = 0;
+    return false;
+}
+
 void dos_key_shift_flags(uint8_t& shift, uint8_t& shift2) {
     shift = dos_keyboard.shift;
     shift2 = dos_keyboard.shift2;
@@ -61,4 +78,8 @@ bool dos_input_closed() {
 
 void dos_keyboard_reset() {
     dos_keyboard = DosKeyboard{};
+}
+
+char32_t cp437_character(uint8_t c) {
+    return pc::cp437_to_unicode(c);
 }

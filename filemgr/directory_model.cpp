@@ -118,6 +118,12 @@ void reset_directory_model() {
     std::memcpy(directory_model.kind_table, DEFAULT_KIND_TABLE, sizeof directory_model.kind_table);
 }
 
+void reset_file_manager_state() {
+    reset_directory_model();
+    std::memset(&entries, 0, sizeof entries);
+    entries.icon_count = 1;
+}
+
 void set_user_extension_group(const char* extension) {
     if (extension == nullptr || extension[0] == '\0') return;
     char* group = directory_model.kind_table + 9;

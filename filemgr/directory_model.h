@@ -16,6 +16,7 @@ struct ScanFilters {
     uint8_t zip;  // kind 4, whatever the user extension is
     uint8_t any;  // kind 0 and kind 5
     uint8_t dir;
+    bool operator==(const ScanFilters&) const = default;
 };
 
 // The panel's lamps, stored as "Indicators" in the order Ico, Srt, Ext, App, Fil (the stored
@@ -26,6 +27,7 @@ struct PanelIndicators {
     uint8_t long_lines;    // Ext
     uint8_t show_icons;    // App
     uint8_t show_files;    // Fil
+    bool operator==(const PanelIndicators&) const = default;
 };
 
 struct DirectoryModel {
@@ -33,6 +35,7 @@ struct DirectoryModel {
     PanelIndicators indicators;
     // Five three-letter groups: BAT, COM, EXE, the user extension, LZH.
     char kind_table[16];
+    bool operator==(const DirectoryModel&) const = default;
 };
 
 extern DirectoryModel directory_model;
@@ -40,6 +43,10 @@ extern DirectoryModel directory_model;
 // The state before the configuration is read: exe, com, bat, zip and dir on, any off; icon
 // view, Srt and Ext off, App and Fil on; the kind table "BATCOMEXEZIPLZH".
 void reset_directory_model();
+
+// The layer's state at each start of the shell: the directory model as above and an empty
+// entry table (icon_count 1: slot 0 is never an icon, and the icon bar is not read yet).
+void reset_file_manager_state();
 
 // Puts a user extension into the fourth group of the kind table: padded with blanks to three
 // characters, cut to three, upper-cased. An empty text leaves the group as it is.

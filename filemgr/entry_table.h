@@ -46,6 +46,7 @@ struct EntryTable {
     uint32_t tagged_bytes;
     bool archive_view;
     char archive_name[ENTRY_NAME_SIZE];  // the archive listed in the archive view
+    bool operator==(const EntryTable&) const = default;
 };
 
 extern EntryTable entries;

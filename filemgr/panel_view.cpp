@@ -6,6 +6,9 @@
 
 #include "filemgr/directory_model.h"
 #include "filemgr/entry_table.h"
+#include "filemgr/location.h"
+#include "filemgr/top_bar.h"
+#include "files/applications.h"
 #include "files/extensions.h"
 #include "files/picture_library.h"
 #include "gfx/draw.h"
@@ -29,12 +32,7 @@ constexpr uint8_t TAG_COLOUR = 3;             // cyan
 constexpr uint8_t TAG_HIGHLIGHT_COLOUR = 11;  // light cyan
 constexpr uint8_t SETTLED_BACKGROUND = 4;     // for a background of the tag colour
 
-// Icon view: cells 104 x 64 from (8, 78); the picture 32 x 32, the label under it.
-constexpr int ICON_CELL_W = 104;
-constexpr int ICON_CELL_H = 64;
-constexpr int ICON_PICTURE_X = 40;
-constexpr int ICON_PICTURE_TOP = 92;
-constexpr int ICON_PICTURE_BOTTOM = 124;
+// Icon view: the label under the picture, the frame around both.
 constexpr int ICON_LABEL_ROW = 9;     // 1-based cell row of the first row's labels
 constexpr int ICON_LABEL_COLUMN = 2;  // 1-based cell column of the first label cell
 constexpr int ICON_LABEL_CENTRE = 8;  // 1-based cell column the names centre on
@@ -116,18 +114,22 @@ void draw_entry_picture(int slot, int x, int bottom) {
     draw_image_by_format(format, x, bottom, record, picture_record_size(frame));
 }
 
-// Icon view, page position p in column p mod 6 and row p div 6.
-void draw_icon_cell(int position, int slot, bool highlighted) {
+// Icon view, page position p in column p mod 6 and row p div 6. The picture is drawn with the
+// page; a highlight moved over the page changes only the label and the frame, so the last frame
+// of an icon's animation stays until the page is drawn again.
+void draw_icon_cell(int position, int slot, bool highlighted, bool with_picture) {
     const int k = position % ICON_VIEW_COLUMNS;
     const int r = position / ICON_VIEW_COLUMNS;
     const uint8_t desktop = scheme_colour(COLOUR_DESKTOP);
     const uint8_t ink = scheme_colour(COLOUR_ICON_TEXT);
-    const int x = ICON_CELL_W * k;
-    const int y = ICON_CELL_H * r;
+    const int x = ICON_CELL_STEP_X * k;
+    const int y = ICON_CELL_STEP_Y * r;
 
-    fill_rect(ICON_PICTURE_X + x, ICON_PICTURE_TOP + y, ICON_PICTURE_X + x + 31,
-              ICON_PICTURE_BOTTOM + y, desktop);
-    if (shown(slot)) draw_entry_picture(slot, ICON_PICTURE_X + x, ICON_PICTURE_BOTTOM + y);
+    if (with_picture) {
+        fill_rect(ICON_CELL_LEFT + x, ICON_CELL_TOP + y, ICON_CELL_LEFT + x + 31,
+                  ICON_CELL_BOTTOM + y, desktop);
+        if (shown(slot)) draw_entry_picture(slot, ICON_CELL_LEFT + x, ICON_CELL_BOTTOM + y);
+    }
 
     const int row = ICON_LABEL_ROW + 4 * r;
     set_text_colours(highlighted ? ink : desktop, highlighted ? desktop : ink);
@@ -266,6 +268,12 @@ void reset_panel_view() {
     panel_view = PanelView{};
 }
 
+void reset_panel_state() {
+    reset_panel_view();
+    reset_top_bar();
+    reset_location();
+}
+
 bool text_view_shown() {
     return text_view();
 }
@@ -319,7 +327,7 @@ void draw_panel_page() {
         if (text_view())
             draw_text_cell(p, slot, false);
         else
-            draw_icon_cell(p, slot, false);
+            draw_icon_cell(p, slot, false, true);
     }
     if (text_view()) {
         open_panel_scroll_bar();
@@ -334,7 +342,7 @@ void draw_entry(int slot, bool highlighted) {
     if (position < 0 || position >= page_size() || !shown(slot)) return;
     hide_pointer();
     if (!text_view()) {
-        draw_icon_cell(position, slot, highlighted);
+        draw_icon_cell(position, slot, highlighted, false);
         return;
     }
     draw_text_cell(position, slot, highlighted);
@@ -405,5 +413,7 @@ void format_long_line(int slot, char* out, size_t size) {
 }
 
 int panel_picture_slot(int slot) {
+    if (is_icon_slot(slot) && slot >= 1 && slot < icon_bar.count)
+        return icon_bar.slot[slot].picture;
     return kind_picture_slot(entries.kind[slot]);
 }

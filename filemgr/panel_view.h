@@ -18,6 +18,15 @@ constexpr int STATUS_TEXT_MAX = 79;
 constexpr int PANEL_WINDOW_TOP = 5;
 constexpr int PANEL_WINDOW_BOTTOM = 28;  // row 29 is the status line
 
+// The pictures of the icon view's cells (6 a row, 36 a page): columns 104 pixels apart from
+// x 40, rows 64 pixels apart, the picture area from y 92 with its bottom row at 124 in the
+// first.
+constexpr int ICON_CELL_LEFT = 40;
+constexpr int ICON_CELL_STEP_X = 104;
+constexpr int ICON_CELL_BOTTOM = 124;
+constexpr int ICON_CELL_STEP_Y = 64;
+constexpr int ICON_CELL_TOP = 92;
+
 // Page geometry.
 constexpr int ICON_VIEW_COLUMNS = 6;
 constexpr int ICON_VIEW_PAGE = 36;
@@ -37,10 +46,14 @@ struct PanelView {
     char cells[PANEL_CELLS][CELL_TEXT_SIZE];  // what each shows, blanks around it dropped
     char status_line[STATUS_TEXT_MAX + 1];
     char footer[FOOTER_SIZE];  // "" in the icon view
+    bool operator==(const PanelView&) const = default;
 };
 extern PanelView panel_view;
 
 void reset_panel_view();
+
+// The panel's state at each start of the shell: the view, the top bar and the location.
+void reset_panel_state();
 
 bool text_view_shown();
 
@@ -83,5 +96,6 @@ void text_cell_text(int slot, int width, char* out, size_t size);
 // month name, year - 1900, read-only mark and the description of its extension.
 void format_long_line(int slot, char* out, size_t size);
 
-// The picture library slot an entry is drawn with: the one lookup of every entry's picture.
+// The picture library slot an entry is drawn with: an icon-bar icon's own picture, else the
+// picture of the entry's kind.
 int panel_picture_slot(int slot);

@@ -8,6 +8,7 @@ constexpr int LAMPS = 5;         // Ico, Srt, Ext, App, Fil
 
 struct TopBar {
     bool labels_due;  // the bar's band was drawn anew: the labels go on it at the next pass
+    bool operator==(const TopBar&) const = default;
 };
 extern TopBar top_bar;
 

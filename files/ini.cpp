@@ -5,7 +5,6 @@
 
 #include "dos/dos.h"
 #include "filemgr/directory_model.h"
-#include "filemgr/paths.h"
 #include "files/settings.h"
 #include "gfx/palette.h"
 
@@ -21,10 +20,20 @@ struct LineReader {
     bool from_file;
     int handle;
     uint8_t chunk[READ_CHUNK];
+    uint64_t chunk_start;  // file offset of chunk[0]
     uint32_t position, filled;
     const char* text;
     size_t text_size, text_position;
     bool at_end;
+    char pending[INI_LINE_SIZE];  // a line handed back, read again first
+    bool has_pending;
+};
+
+// Where the reading stands, to go back to after a lookup that found nothing.
+struct ReadMark {
+    uint64_t offset;
+    bool at_end;
+    bool has_pending;  // the line handed back is still to be read (its text stays as it is)
 };
 
 LineReader reader;
@@ -37,7 +46,8 @@ int next_byte() {
     if (reader.from_file) {
         if (reader.position == reader.filled) {
             uint32_t done = 0;
-            if (dos_read(reader.handle, reader.chunk, READ_CHUNK, done) != pc::DOS_OK) done = 0;
+            if (dos_read(reader.handle, reader.chunk, READ_CHUNK, done) != DOS_OK) done = 0;
+            reader.chunk_start += reader.filled;
             reader.position = 0;
             reader.filled = done;
             if (done == 0) {
@@ -58,6 +68,33 @@ int next_byte() {
         return -1;
     }
     return c;
+}
+
+ReadMark read_mark() {
+    const uint64_t offset =
+        reader.from_file ? reader.chunk_start + reader.position : reader.text_position;
+    return ReadMark{offset, reader.at_end, reader.has_pending};
+}
+
+void return_to(const ReadMark& mark) {
+    reader.at_end = mark.at_end;
+    reader.has_pending = mark.has_pending;
+    if (!reader.from_file) {
+        reader.text_position = static_cast<size_t>(mark.offset);
+        return;
+    }
+    if (mark.offset >= reader.chunk_start && mark.offset <= reader.chunk_start + reader.filled) {
+        reader.position = static_cast<uint32_t>(mark.offset - reader.chunk_start);
+        return;
+    }
+    int64_t position = 0;
+    if (dos_seek(reader.handle, static_cast<int64_t>(mark.offset), SEEK_FROM_START, position) !=
+        DOS_OK) {
+        reader.at_end = true;
+        return;
+    }
+    reader.chunk_start = mark.offset;
+    reader.position = reader.filled = 0;
 }
 
 bool is_blank(char c) {
@@ -84,11 +121,14 @@ const char* value_after(const char* line, const char* key) {
     return p;
 }
 
-// Reads forward to the line that begins with key; false at the end of the file.
+// Reads forward to the line that begins with key. When no line further on does, the reading
+// goes back to where it stood: a missing line costs its own value only, never the lines after.
 bool find_key(const char* key, char* line) {
+    const ReadMark mark = read_mark();
     while (next_line(line, INI_LINE_SIZE) != 0) {
         if (starts_with(line, key)) return true;
     }
+    return_to(mark);
     return false;
 }
 
@@ -102,7 +142,7 @@ uint8_t byte(int16_t value) {
 // The Colors line in file order: the settings its 26 numbers stand for.
 void colour_slots(uint8_t* slots[INI_COLOUR_COUNT]) {
     uint8_t* items = colour_scheme.items;
-    pc::Rgb6& rgb = colour_scheme.desktop_rgb;
+    PaletteRgb& rgb = colour_scheme.desktop_rgb;
     uint8_t* table[INI_COLOUR_COUNT] = {
         &items[COLOUR_DESKTOP],
         &items[COLOUR_ICON_TEXT],
@@ -180,12 +220,13 @@ void read_options_section() {
         *lamps[i] = flag(ini_numbers[i]);
     if (n > 0) p.text_view = !p.text_view;  // the file keeps 1 for the icon view
 
-    uint8_t* setup[] = {&settings.self_reloading, &settings.graphics_mode, &settings.animated_icons,
-                        &settings.sound_on,       &settings.prompt_copy,   &settings.prompt_delete};
+    // The second number is the video mode: always GRAPHICS_MODE, whatever the file says.
+    uint8_t* setup[] = {&settings.self_reloading, nullptr,
+                        &settings.animated_icons, &settings.sound_on,
+                        &settings.prompt_copy,    &settings.prompt_delete};
     n = read_numbers("Setup");
     for (int i = 0; i < n && i < 6; ++i)
-        *setup[i] = flag(ini_numbers[i]);
-    settings.graphics_mode = GRAPHICS_MODE;
+        if (setup[i] != nullptr) *setup[i] = flag(ini_numbers[i]);
 
     if (read_numbers("Font1") > 0) colour_scheme.font_choice = flag(ini_numbers[0]);
 }
@@ -269,36 +310,19 @@ void window_numbers(const WindowPlace& w, int height, int out[6]) {
     out[5] = w.interior_colour;
 }
 
-// A name beside the file for its new content: "OV.INI" gives "OV_INI.NEW".
-void beside(const char* path, const char* extension, char* out) {
-    PathParts parts;
-    split_path(path, parts);
-    const char* ext = parts.extension[0] == '.' ? parts.extension + 1 : parts.extension;
-    size_t keep = 8 - (ext[0] != '\0' ? std::strlen(ext) + 1 : 0);
-    char name[PATH_NAME_SIZE + PATH_EXTENSION_SIZE + 1];
-    copy_setting(name, static_cast<int>(keep + 1), parts.name);
-    if (ext[0] != '\0') {
-        concatenate(name, sizeof name, name, "_");
-        concatenate(name, sizeof name, name, ext);
-    }
-    concatenate(name, sizeof name, name, extension);
-    copy_setting(out, SETTING_TEXT_SIZE, path);
-    directory_part(out);
-    concatenate(out, SETTING_TEXT_SIZE, out, name);
-}
-
 }  // namespace
 
 int open_line_file(const char* path) {
     close_line_file();
     int handle = -1;
-    int result = dos_open(path, pc::OPEN_READ, handle);
-    if (result != pc::DOS_OK) return result;
+    int result = dos_open(path, OPEN_READ, handle);
+    if (result != DOS_OK) return result;
     reader.from_file = true;
     reader.handle = handle;
+    reader.chunk_start = 0;
     reader.position = reader.filled = 0;
     reader.at_end = false;
-    return pc::DOS_OK;
+    return DOS_OK;
 }
 
 void open_line_text(const char* text, size_t size) {
@@ -315,22 +339,37 @@ void close_line_file() {
     reader.at_end = true;
 }
 
-int next_line(char* buffer, int size) {
+int next_physical_line(char* buffer, int size) {
     if (size <= 0) return 0;
-    for (;;) {
-        int c = next_byte();
-        if (c < 0) return 0;
-        int length = 0;
-        while (c >= 0 && c != '\n') {
-            if (length < size - 1) buffer[length++] = static_cast<char>(c);
-            c = next_byte();
-        }
-        if (length > 0 && buffer[length - 1] == '\r') --length;
-        while (length > 0 && is_blank(buffer[length - 1]))
-            --length;
-        buffer[length] = '\0';
-        if (length > 0) return length + 1;
+    if (reader.has_pending) {
+        reader.has_pending = false;
+        copy_setting(buffer, size, reader.pending);
+        return static_cast<int>(std::strlen(buffer)) + 1;
     }
+    int c = next_byte();
+    if (c < 0) return 0;
+    int length = 0;
+    while (c >= 0 && c != '\n') {
+        if (length < size - 1) buffer[length++] = static_cast<char>(c);
+        c = next_byte();
+    }
+    if (length > 0 && buffer[length - 1] == '\r') --length;
+    while (length > 0 && is_blank(buffer[length - 1]))
+        --length;
+    buffer[length] = '\0';
+    return length + 1;
+}
+
+int next_line(char* buffer, int size) {
+    for (;;) {
+        const int result = next_physical_line(buffer, size);
+        if (result != 1) return result;
+    }
+}
+
+void unread_line(const char* line) {
+    copy_setting(reader.pending, INI_LINE_SIZE, line);
+    reader.has_pending = true;
 }
 
 bool find_section(const char* name) {
@@ -378,7 +417,7 @@ int read_numbers(const char* key) {
 
 int read_ini() {
     int result = open_line_file(program_files.ini);
-    if (result != pc::DOS_OK) {
+    if (result != DOS_OK) {
         report_file_error(result, program_files.ini);
         return -1;
     }
@@ -447,9 +486,9 @@ size_t format_ini(char* data, size_t size) {
 int write_ini() {
     static char data[8192];
     size_t length = format_ini(data, sizeof data);
-    int result = length == 0 ? pc::DOS_INVALID_FUNCTION
+    int result = length == 0 ? DOS_INVALID_FUNCTION
                              : replace_file(program_files.ini, data, static_cast<uint32_t>(length));
-    if (result != pc::DOS_OK) {
+    if (result != DOS_OK) {
         report_file_error(result, program_files.ini);
         return -1;
     }
@@ -457,42 +496,7 @@ int write_ini() {
 }
 
 int replace_file(const char* path, const void* data, uint32_t size) {
-    char new_path[SETTING_TEXT_SIZE];
-    char old_path[SETTING_TEXT_SIZE];
-    beside(path, ".NEW", new_path);
-    beside(path, ".OLD", old_path);
-
-    int handle = -1;
-    int result = dos_create(new_path, 0, handle);
-    if (result != pc::DOS_OK) return result;
-    uint32_t done = 0;
-    result = dos_write(handle, data, size, done);
-    if (result == pc::DOS_OK && done != size) result = pc::DOS_GENERAL_FAILURE;  // disk full
-    int closed = dos_close(handle);
-    if (result == pc::DOS_OK) result = closed;
-    if (result != pc::DOS_OK) {
-        dos_delete(new_path);
-        return result;
-    }
-
-    uint8_t attributes = 0;
-    bool had_old = dos_get_attributes(path, attributes) == pc::DOS_OK;
-    if (had_old) {
-        dos_delete(old_path);
-        result = dos_rename(path, old_path);
-        if (result != pc::DOS_OK) {
-            dos_delete(new_path);
-            return result;
-        }
-    }
-    result = dos_rename(new_path, path);
-    if (result != pc::DOS_OK) {
-        if (had_old) dos_rename(old_path, path);
-        dos_delete(new_path);
-        return result;
-    }
-    if (had_old) dos_delete(old_path);
-    return pc::DOS_OK;
+    return dos_replace_file(path, data, size);
 }
 
 void set_file_error_box(FileErrorBox box) {

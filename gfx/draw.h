@@ -5,15 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int SCREEN_W = 640;
-constexpr int SCREEN_H = 480;
-constexpr int BYTE_COLUMNS = 80;  // 8-pixel columns of a pixel row
+#include "gfx/screen.h"
 
 enum CombineMode : uint8_t { COMBINE_REPLACE = 0, COMBINE_XOR = 1 };
 
 struct DrawState {
     uint8_t line_colour;  // colour of hline, vline and the dotted lines
     CombineMode combine;  // how single-colour drawing meets the screen
+    bool operator==(const DrawState&) const = default;
 };
 extern DrawState draw_state;
 
@@ -35,6 +34,7 @@ struct SaveUnderState {
     int menu_x;  // left pixel and bottom row of the saved menu area
     int menu_bottom;
     bool menu_saved;
+    bool operator==(const SaveUnderState&) const = default;
 };
 extern SaveUnderState save_under;
 

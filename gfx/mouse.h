@@ -5,9 +5,12 @@
 #pragma once
 #include <cstdint>
 
+#include "gfx/rect.h"
+#include "gfx/screen.h"
+
 constexpr int POINTER_SHAPES = 17;
-constexpr int POINTER_MAX_X = 639;  // the hot spot reaches the whole screen
-constexpr int POINTER_MAX_Y = 479;
+constexpr int POINTER_MAX_X = SCREEN_W - 1;  // the hot spot reaches the whole screen
+constexpr int POINTER_MAX_Y = SCREEN_H - 1;
 
 // Shape numbers the shell selects.
 enum PointerShapeNumber : uint8_t {
@@ -32,6 +35,7 @@ struct MouseState {
     bool mouse_input;
     uint8_t pointer_shape;
     bool slow_pointer;
+    bool operator==(const MouseState&) const = default;
 };
 extern MouseState mouse_state;
 
@@ -46,6 +50,8 @@ void mouse_init();
 void hide_pointer();
 void show_pointer();
 uint8_t mouse_poll();  // buttons: 1 left, 2 right
+// Whether the last polled pointer position lies in r.
+bool pointer_in(const Rect& r);
 void wait_button_release(uint8_t mask);
 void wait_buttons_released();
 void set_pointer_position(int x, int y);

@@ -1,6 +1,10 @@
 #include "gfx/palette.h"
 
 #include "gfx/mouse.h"
+#include "platform/video.h"
+
+static_assert(GRAPHICS_MODE == pc::MODE_GRAPHICS && TEXT_MODE == pc::MODE_TEXT,
+              "the shell's mode numbers are the adapter's");
 
 ColourScheme colour_scheme;
 
@@ -49,7 +53,7 @@ void apply_palette() {
     pc::video_set_dac(6, OLIVE);
     pc::video_set_palette_register(8, 8);
     pc::video_set_dac(8, SHADOW_GREY);
-    const pc::Rgb6& rgb = colour_scheme.desktop_rgb;
+    const PaletteRgb& rgb = colour_scheme.desktop_rgb;
     set_palette_rgb(colour_scheme.items[COLOUR_DESKTOP], rgb.r, rgb.g, rgb.b);
 }
 
@@ -73,8 +77,9 @@ void set_palette_rgb(int index, uint8_t r, uint8_t g, uint8_t b) {
                                     static_cast<uint8_t>(b & 63)});
 }
 
-pc::Rgb6 get_palette_rgb(int index) {
-    return pc::video_dac(pc::video_palette_register(index & 15));
+PaletteRgb get_palette_rgb(int index) {
+    const pc::Rgb6 rgb = pc::video_dac(pc::video_palette_register(index & 15));
+    return PaletteRgb{rgb.r, rgb.g, rgb.b};
 }
 
 void set_palette_register(int reg, uint8_t value) {

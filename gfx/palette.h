@@ -3,9 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/video.h"
-
-constexpr int GRAPHICS_MODE = 18;  // 640 x 480, 16 colours
+// The adapter's two modes (gfx/palette.cpp checks them against it).
+constexpr int GRAPHICS_MODE = 18;  // BIOS mode 12h: 640 x 480, 16 colours
 constexpr int TEXT_MODE = 3;       // 80 x 25 colour text
 
 // The colour items in the order the setup dialog shows them.
@@ -37,10 +36,17 @@ constexpr uint8_t FONT_DOS = 0;  // the 8 x 16 font
 constexpr uint8_t FONT_BIG = 1;
 extern const char* const FONT_NAMES[2];
 
+// A palette colour: red, green and blue, 0-63 each.
+struct PaletteRgb {
+    uint8_t r, g, b;
+    bool operator==(const PaletteRgb&) const = default;
+};
+
 struct ColourScheme {
     uint8_t items[COLOUR_ITEM_COUNT];  // colour indices, only the low four bits draw
     uint8_t font_choice;               // icon titles: FONT_DOS or FONT_BIG
-    pc::Rgb6 desktop_rgb;              // the shade of the Desktop item's index
+    PaletteRgb desktop_rgb;            // the shade of the Desktop item's index
+    bool operator==(const ColourScheme&) const = default;
 };
 
 extern ColourScheme colour_scheme;
@@ -69,7 +75,7 @@ void refresh_graphics();  // the same, without a mode switch when the mode is al
 
 // One index's colour, in the DAC register that the index's palette register selects.
 void set_palette_rgb(int index, uint8_t r, uint8_t g, uint8_t b);
-pc::Rgb6 get_palette_rgb(int index);
+PaletteRgb get_palette_rgb(int index);
 
 // The text screen's palette register, given a 6-bit EGA colour number.
 void set_palette_register(int reg, uint8_t value);

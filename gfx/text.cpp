@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int CELL_W = 8;
-constexpr int CELL_H = 16;
 constexpr int FORMAT_BUFFER = 256;
 
 struct FoldTable {
@@ -61,7 +59,7 @@ int glyph_rows() {
 }
 
 uint8_t* pixel_row(int y) {
-    return pc::video().pixels + y * pc::SCREEN_WIDTH;
+    return pc::video().pixels + y * SCREEN_W;
 }
 
 // One glyph with its top-left pixel at (x, y): ink in fg, and, when opaque, the rest in bg.
@@ -70,15 +68,15 @@ void glyph(int x, int y, uint8_t code, bool opaque) {
     const int h = opaque ? text_state.font_height : glyph_rows();
     const uint8_t fg = text_state.text_fg & 15;
     const uint8_t bg = text_state.text_bg & 15;
-    if (x >= 0 && x + CELL_W <= pc::SCREEN_WIDTH && y >= 0 && y + h <= pc::SCREEN_HEIGHT) {
+    if (x >= 0 && x + CELL_WIDTH <= SCREEN_W && y >= 0 && y + h <= SCREEN_H) {
         uint8_t* row = pixel_row(y) + x;
-        for (int r = 0; r < h; ++r, row += pc::SCREEN_WIDTH) {
+        for (int r = 0; r < h; ++r, row += SCREEN_W) {
             const uint8_t bits = r < FONT_HEIGHT ? rows[r] : 0;
             if (opaque) {
-                for (int i = 0; i < CELL_W; ++i)
+                for (int i = 0; i < CELL_WIDTH; ++i)
                     row[i] = (bits & (0x80 >> i)) ? fg : bg;
             } else if (bits) {
-                for (int i = 0; i < CELL_W; ++i)
+                for (int i = 0; i < CELL_WIDTH; ++i)
                     if (bits & (0x80 >> i)) row[i] = fg;
             }
         }
@@ -86,12 +84,12 @@ void glyph(int x, int y, uint8_t code, bool opaque) {
     }
     for (int r = 0; r < h; ++r) {
         const int py = y + r;
-        if (py < 0 || py >= pc::SCREEN_HEIGHT) continue;
+        if (py < 0 || py >= SCREEN_H) continue;
         const uint8_t bits = r < FONT_HEIGHT ? rows[r] : 0;
         uint8_t* row = pixel_row(py);
-        for (int i = 0; i < CELL_W; ++i) {
+        for (int i = 0; i < CELL_WIDTH; ++i) {
             const int px = x + i;
-            if (px < 0 || px >= pc::SCREEN_WIDTH) continue;
+            if (px < 0 || px >= SCREEN_W) continue;
             if (bits & (0x80 >> i))
                 row[px] = fg;
             else if (opaque)
@@ -106,22 +104,22 @@ const uint8_t* bytes(const char* text) {
 
 // Cell-grid text: the cell's top-left pixel is exact.
 void cell_text(int col, int row, const char* text, bool opaque) {
-    int x = CELL_W * (col - 1);
-    const int y = CELL_H * (row - 1);
-    for (const uint8_t* p = bytes(text); *p; ++p, x += CELL_W)
+    int x = CELL_WIDTH * (col - 1);
+    const int y = CELL_HEIGHT * (row - 1);
+    for (const uint8_t* p = bytes(text); *p; ++p, x += CELL_WIDTH)
         glyph(x, y, *p, opaque);
 }
 
 // A reader cell: only the colour bits of the mask change, to 1 under ink and 0 elsewhere.
-void reader_cell(int cell, int y, uint8_t code) {
-    const uint8_t mask = reader_settings.reader_plane_mask & 15;
+void reader_cell(int cell, int y, uint8_t code, uint8_t plane_mask) {
+    const uint8_t mask = plane_mask & 15;
     const uint8_t* rows = code ? glyph_of(code) : nullptr;
     for (int r = 0; r < text_state.font_height; ++r) {
         const int py = y + r;
-        if (py < 0 || py >= pc::SCREEN_HEIGHT) continue;
+        if (py < 0 || py >= SCREEN_H) continue;
         const uint8_t bits = rows && r < FONT_HEIGHT ? rows[r] : 0;
-        uint8_t* p = pixel_row(py) + cell * CELL_W;
-        for (int i = 0; i < CELL_W; ++i) {
+        uint8_t* p = pixel_row(py) + cell * CELL_WIDTH;
+        for (int i = 0; i < CELL_WIDTH; ++i) {
             if (bits & (0x80 >> i))
                 p[i] = static_cast<uint8_t>(p[i] | mask);
             else
@@ -151,7 +149,6 @@ TextState text_state = {&pc::bios_font()[0][0],
                         15,
                         1,
                         1};
-ReaderSettings reader_settings = {15, 0};
 
 const Font& main_font() {
     static const Font font{&gfx_generated::main_font_glyphs[0][0], FONT_HEIGHT, MAIN_FONT_GLYPHS};
@@ -171,7 +168,6 @@ const Font& platform_font() {
 void reset_text_state() {
     const Font& p = platform_font();
     text_state = TextState{p.glyphs, p.height, p.count, p, 0, 15, 1, 1};
-    reader_settings = ReaderSettings{15, 0};
 }
 
 void use_font(const Font& font) {
@@ -197,10 +193,10 @@ void draw_text(int x, int y, const char* text) {
     int at = x + 1;
     for (const uint8_t* p = bytes(text); *p; ++p) {
         if (*p == '_') {
-            glyph(at - CELL_W, y, '_', false);
+            glyph(at - CELL_WIDTH, y, '_', false);
         } else {
             glyph(at, y, *p, false);
-            at += CELL_W;
+            at += CELL_WIDTH;
         }
     }
 }
@@ -210,13 +206,13 @@ void draw_text_raw(int x, int y, const char* text) {
     for (const uint8_t* p = bytes(text); *p; ++p) {
         if (*p == 1) continue;
         glyph(at, y, *p, false);
-        at += CELL_W;
+        at += CELL_WIDTH;
     }
 }
 
 void draw_text_opaque(int x, int y, const char* text) {
     int at = x + 1;
-    for (const uint8_t* p = bytes(text); *p; ++p, at += CELL_W)
+    for (const uint8_t* p = bytes(text); *p; ++p, at += CELL_WIDTH)
         glyph(at, y, *p, true);
 }
 
@@ -256,7 +252,7 @@ void put_text_transparent(int col, int row, const char* text) {
 
 void put_char(int col, int row, uint8_t code) {
     if (code == 0) return;
-    glyph(CELL_W * (col - 1), CELL_H * (row - 1), code, true);
+    glyph(CELL_WIDTH * (col - 1), CELL_HEIGHT * (row - 1), code, true);
 }
 
 void put_text_centred(int row, const char* text) {
@@ -293,27 +289,26 @@ void write_char(uint8_t code) {
 void draw_char_double(int col, int row, uint8_t code) {
     const uint8_t* rows = glyph_of(code);
     const uint8_t fg = text_state.text_fg & 15;
-    const int x0 = CELL_W * col;
-    const int y0 = CELL_H * row;
+    const int x0 = CELL_WIDTH * col;
+    const int y0 = CELL_HEIGHT * row;
     for (int r = 0; r < glyph_rows(); ++r) {
-        for (int i = 0; i < CELL_W; ++i) {
+        for (int i = 0; i < CELL_WIDTH; ++i) {
             if (!(rows[r] & (0x80 >> i))) continue;
             for (int dy = 0; dy < 2; ++dy) {
                 const int py = y0 + 2 * r + dy;
-                if (py < 0 || py >= pc::SCREEN_HEIGHT) continue;
+                if (py < 0 || py >= SCREEN_H) continue;
                 for (int dx = 0; dx < 2; ++dx) {
                     const int px = x0 + 2 * i + dx;
-                    if (px >= 0 && px < pc::SCREEN_WIDTH) pixel_row(py)[px] = fg;
+                    if (px >= 0 && px < SCREEN_W) pixel_row(py)[px] = fg;
                 }
             }
         }
     }
 }
 
-void draw_reader_line(const char* text) {
+void draw_reader_line(const char* text, uint8_t plane_mask, int skip) {
     const int y = text_state.text_cursor_row * text_state.font_height;
     int column = 0;
-    int skip = reader_settings.reader_skip;
     int cell = 0;
     for (const uint8_t* p = bytes(text); *p && cell < TEXT_COLS; ++p) {
         const uint8_t c = *p;
@@ -324,7 +319,7 @@ void draw_reader_line(const char* text) {
                 if (skip > 0)
                     --skip;
                 else
-                    reader_cell(cell++, y, 0);
+                    reader_cell(cell++, y, 0, plane_mask);
             }
             continue;
         }
@@ -332,10 +327,10 @@ void draw_reader_line(const char* text) {
         if (skip > 0)
             --skip;
         else
-            reader_cell(cell++, y, c);
+            reader_cell(cell++, y, c, plane_mask);
     }
     while (cell < TEXT_COLS)
-        reader_cell(cell++, y, 0);
+        reader_cell(cell++, y, 0, plane_mask);
     text_state.text_cursor_col = 1;
     ++text_state.text_cursor_row;
 }
@@ -354,5 +349,5 @@ int text_width(const char* text) {
     int cells = 0;
     for (const uint8_t* p = bytes(text); *p; ++p)
         if (*p != '_') ++cells;
-    return cells * CELL_W;
+    return cells * CELL_WIDTH;
 }

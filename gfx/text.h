@@ -5,17 +5,18 @@
 #pragma once
 #include <cstdint>
 
+#include "gfx/screen.h"
+
 constexpr int FONT_HEIGHT = 16;
 constexpr int MAIN_FONT_GLYPHS = 256;
 constexpr int BIG_FONT_GLYPHS = 141;  // ASCII and the accented letters 128-140
-constexpr int TEXT_COLS = 80;
-constexpr int TEXT_ROWS_GRAPHICS = 30;
 
 // A glyph table: count glyphs of height bytes, top row first, bit 7 the leftmost pixel.
 struct Font {
     const uint8_t* glyphs;
     int height;
     int count;  // codes at or above count are drawn with the main font's glyph
+    bool operator==(const Font&) const = default;
 };
 
 const Font& main_font();      // "DOS font"
@@ -31,21 +32,15 @@ struct TextState {
     uint8_t text_fg;
     int text_cursor_col;  // 1-80
     int text_cursor_row;  // 1-30
+    bool operator==(const TextState&) const = default;
 };
 extern TextState text_state;
-
-// The text reader's settings that draw_reader_line uses; the reader sets them.
-struct ReaderSettings {
-    uint8_t reader_plane_mask;  // colour bits a reader cell changes
-    int reader_skip;            // leading columns scrolled off to the left
-};
-extern ReaderSettings reader_settings;
 
 // Every code to itself, except line ends to 0, letters to lower case without accents, and 255
 // to 127.
 extern const uint8_t fold_table[256];
 
-// Back to the start: platform font, white on black, cursor at 1, 1, reader mask 15, no skip.
+// Back to the start: platform font, white on black, cursor at 1, 1.
 void reset_text_state();
 
 void use_font(const Font& font);
@@ -77,8 +72,10 @@ void write_char(uint8_t code);
 // Twice the size, transparent, top-left pixel (8 col, 16 row) with 0-based cells.
 void draw_char_double(int col, int row, uint8_t code);
 
-// One line of the text reader at pixel row text_cursor_row * font_height (0-based row).
-void draw_reader_line(const char* text);
+// One line of the text reader at pixel row text_cursor_row * font_height (0-based row), with
+// the reader's settings: each cell changes only the colour bits of plane_mask, and the first
+// skip columns (tabs expanded) are scrolled off to the left.
+void draw_reader_line(const char* text, uint8_t plane_mask, int skip);
 
 // Compares through fold_table; 0 when equal, otherwise the difference at the first mismatch.
 int compare_folded(const char* a, const char* b);

@@ -34,6 +34,10 @@ int dos_error_from_errno(int err, int missing_code) {
             return DOS_DRIVE_NOT_READY;
         case EIO:
             return DOS_GENERAL_FAILURE;
+        case ENOSPC:  // no room for the data, or no file entry left
+        case EDQUOT:
+        case EFBIG:  // past the size the system allows this program: full, as DOS sees it
+            return DOS_DISK_FULL;
         default:  // EACCES, EPERM, EEXIST, ENOTEMPTY, EISDIR, EBUSY, EINVAL ...
             return DOS_ACCESS_DENIED;
     }
@@ -49,50 +53,49 @@ bool read_only(const struct stat& st) {
     return (st.st_mode & S_IWUSR) == 0;
 }
 
-// A file moved within a drive whose directories lie on different host file systems: copied,
-// then the original removed; a failed copy leaves the original and no partial file.
-int move_across_host(const std::string& from, const std::string& to) {
-    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
-    struct stat st;
-    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
-        return DOS_ACCESS_DENIED;
-    }
-    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
-    if (out < 0) {
-        int code = dos_error_from_errno(errno, DOS_PATH_NOT_FOUND);
-        ::close(in);
-        return code;
-    }
-    char buffer[65536];
-    bool failed = false;
-    for (;;) {
-        ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            failed = got < 0;
-            break;
-        }
-        for (ssize_t put_total = 0; put_total < got && !failed;) {
-            ssize_t put = ::write(out, buffer + put_total, got - put_total);
-            if (put < 0 && errno == EINTR) continue;
-            if (put <= 0)
-                failed = true;
-            else
-                put_total += put;
-        }
-        if (failed) break;
-    }
-    ::close(in);
-    struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (!failed) futimens(out, times);
-    if (::close(out) != 0) failed = true;
-    if (failed || unlink(from.c_str()) != 0) {
-        unlink(to.c_str());
-        return DOS_ACCESS_DENIED;
+// A file moved within a drive whose directories lie on different host file systems: copied
+// and verified, and only then the original removed; a failure leaves the original and no copy.
+int move_across_host(const std::string& from, const std::string& to_dir, const std::string& name) {
+    DosCopyOptions options;
+    options.verify = true;
+    int result = copy_host_file(from, to_dir, name, options, {});
+    if (result != DOS_OK) return result;
+    if (unlink(from.c_str()) != 0) {
+        result = dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
+        unlink(join_host(to_dir, name).c_str());
+        forget_listing(to_dir);
+        return result;
     }
     return DOS_OK;
+}
+
+// The directory that holds a host path, whose listing a change of the entry makes stale.
+std::string parent_of(const std::string& host_path) {
+    size_t slash = host_path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : host_path.substr(0, slash);
+}
+
+// The rename proper, once the names are checked: over the entry itself when only its case
+// changes, else never over another entry.
+int rename_entry(const std::string& source_path, const std::string& dir, const std::string& name,
+                 bool case_change, bool directory) {
+    std::string target_path = join_host(dir, name);
+    if (case_change) {
+        if (::rename(source_path.c_str(), target_path.c_str()) != 0)
+            return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
+        return DOS_OK;
+    }
+    if (renameat2(AT_FDCWD, source_path.c_str(), AT_FDCWD, target_path.c_str(), RENAME_NOREPLACE) ==
+        0)
+        return DOS_OK;
+    if (errno == EXDEV && !directory) return move_across_host(source_path, dir, name);
+    if (errno == EINVAL || errno == ENOSYS) {
+        // A host file system without the no-replace form: the name was checked above.
+        if (access(target_path.c_str(), F_OK) == 0 || errno != ENOENT) return DOS_ACCESS_DENIED;
+        if (::rename(source_path.c_str(), target_path.c_str()) == 0) return DOS_OK;
+    }
+    return dos_error_from_errno(errno, DOS_PATH_NOT_FOUND);
 }
 
 // An existing entry other than a drive's root, for the calls that change or remove one.
@@ -145,6 +148,7 @@ int dos_delete(const char* path) {
     if (int result = resolve_changeable(path, host, st)) return result;
     if (S_ISDIR(st.st_mode) || read_only(st)) return DOS_ACCESS_DENIED;
     if (unlink(host.c_str()) != 0) return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
+    forget_listing(parent_of(host));
     return DOS_OK;
 }
 
@@ -159,7 +163,6 @@ int dos_rename(const char* from, const char* to) {
     if (source.drive != target.drive) return DOS_NOT_SAME_DEVICE;
     if (source.is_root || target.is_root) return DOS_ACCESS_DENIED;
     std::string source_path = source.path();
-    std::string target_path = target.path();
     struct stat st;
     if (stat(source_path.c_str(), &st) != 0) return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
     bool directory = S_ISDIR(st.st_mode);
@@ -169,31 +172,19 @@ int dos_rename(const char* from, const char* to) {
     if (target.exists) {
         // Only the entry itself may be found under the new name: by its own 8.3 name (nothing
         // to do) or by its host name in other letters (the case changes).
-        if (target_path != source_path) return DOS_ACCESS_DENIED;
+        if (target.path() != source_path) return DOS_ACCESS_DENIED;
         std::string given = to;
         size_t separator = given.find_last_of("\\/:");
         new_name = strip_trailing_dots(
             separator == std::string::npos ? given : given.substr(separator + 1));
         if (new_name == source.name || upper_ascii(new_name) != upper_ascii(source.name))
             return DOS_OK;
-        target_path = join_host(target.dir_path(), new_name);
     }
     if (!valid_new_name(new_name)) return DOS_PATH_NOT_FOUND;
-    if (target.exists) {
-        if (::rename(source_path.c_str(), target_path.c_str()) != 0)
-            return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
-        return DOS_OK;
-    }
-    if (renameat2(AT_FDCWD, source_path.c_str(), AT_FDCWD, target_path.c_str(), RENAME_NOREPLACE) ==
-        0)
-        return DOS_OK;
-    if (errno == EXDEV && !directory) return move_across_host(source_path, target_path);
-    if (errno == EINVAL || errno == ENOSYS) {
-        // A host file system without the no-replace form: the name was checked above.
-        if (access(target_path.c_str(), F_OK) == 0 || errno != ENOENT) return DOS_ACCESS_DENIED;
-        if (::rename(source_path.c_str(), target_path.c_str()) == 0) return DOS_OK;
-    }
-    return dos_error_from_errno(errno, DOS_PATH_NOT_FOUND);
+    result = rename_entry(source_path, target.dir_path(), new_name, target.exists, directory);
+    forget_listing(parent_of(source_path));
+    forget_listing(target.dir_path());
+    return result;
 }
 
 int dos_make_directory(const char* path) {
@@ -204,6 +195,7 @@ int dos_make_directory(const char* path) {
     if (!valid_new_name(target.name)) return DOS_PATH_NOT_FOUND;
     if (mkdir(target.path().c_str(), 0777) != 0)
         return dos_error_from_errno(errno, DOS_PATH_NOT_FOUND);
+    forget_listing(target.dir_path());
     return DOS_OK;
 }
 
@@ -221,6 +213,8 @@ int dos_remove_directory(const char* path) {
     struct stat link;
     if (lstat(host.c_str(), &link) != 0 || S_ISLNK(link.st_mode)) return DOS_ACCESS_DENIED;
     if (rmdir(host.c_str()) != 0) return dos_error_from_errno(errno, DOS_PATH_NOT_FOUND);
+    forget_listing(host);
+    forget_listing(target.dir_path());
     return DOS_OK;
 }
 

@@ -109,6 +109,7 @@ int dos_create(const char* path, uint8_t attributes, int& handle) {
         fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     }
     if (fd < 0) return dos_error_from_errno(errno, DOS_PATH_NOT_FOUND);
+    if (!target.exists) forget_listing(target.dir_path());
     if (attributes & ATTR_READ_ONLY) {
         struct stat st;
         if (fstat(fd, &st) == 0) fchmod(fd, st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) & 07777);

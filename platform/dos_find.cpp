@@ -1,7 +1,9 @@
 // Directory search (find first, find next): DOS wildcards on 8.3 names, the attribute mask
 // as DOS applies it, "." and ".." in a subdirectory. A search takes a snapshot of what it
 // finds; the find record names the snapshot by its id.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -144,10 +146,11 @@ bool mask_allows(uint8_t attribute, uint8_t mask) {
     return (special & ~mask) == 0;
 }
 
-bool describe(const std::string& path, const std::string& host_name, const std::string& dos_name,
-              Found& found) {
+// The entry at a path, relative to the directory open as dir_fd (or AT_FDCWD).
+bool describe(int dir_fd, const std::string& path, const std::string& host_name,
+              const std::string& dos_name, Found& found) {
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) return false;
+    if (fstatat(dir_fd, path.c_str(), &st, 0) != 0) return false;
     found.attribute = host_attributes(st, host_name);
     dos_date_time(st.st_mtime, found.date, found.time);
     bool file = (found.attribute & ATTR_DIRECTORY) == 0;
@@ -156,6 +159,34 @@ bool describe(const std::string& path, const std::string& host_name, const std::
     found.name = dos_name;
     return true;
 }
+
+// Looks the entries of one directory up from the directory, opened once when first needed,
+// rather than along the whole path each time.
+class EntryLookup {
+  public:
+    explicit EntryLookup(const std::string& dir) : dir_(dir) {}
+    ~EntryLookup() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    EntryLookup(const EntryLookup&) = delete;
+    EntryLookup& operator=(const EntryLookup&) = delete;
+
+    bool describe(const DirEntry& entry, Found& found) {
+        if (!opened_) {
+            opened_ = true;
+            fd_ = ::open(dir_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        }
+        if (fd_ < 0)
+            return pc::describe(AT_FDCWD, join_host(dir_, entry.host), entry.host, entry.dos,
+                                found);
+        return pc::describe(fd_, entry.host, entry.host, entry.dos, found);
+    }
+
+  private:
+    std::string dir_;
+    int fd_ = -1;
+    bool opened_ = false;
+};
 
 void fill_record(const Found& found, DosFind& find) {
     find.attribute = found.attribute;
@@ -189,47 +220,48 @@ int dos_find_first(const char* pattern, uint8_t attributes, DosFind& find) {
     int result = resolve(dir_part.c_str(), dir);
     if (result != DOS_OK) return result;
     std::string dir_path = dir.path();
-    struct stat st;
-    if (!dir.exists || stat(dir_path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return DOS_PATH_NOT_FOUND;
+    if (!dir.exists) return DOS_PATH_NOT_FOUND;
+    Listing listing =
+        list_directory(dir_path, dir.canonical_root, dir.stat_known ? &dir.stat_made : nullptr);
+    if (!listing) return DOS_PATH_NOT_FOUND;
     if (name.empty()) return DOS_FILE_NOT_FOUND;
-
-    std::vector<DirEntry> entries;
-    if (!list_directory(dir_path, dir.canonical_root, entries)) return DOS_PATH_NOT_FOUND;
+    const std::vector<DirEntry>& entries = *listing;
+    EntryLookup lookup(dir_path);
     std::vector<Found> found;
     bool exact = !has_wildcards(name) && name != "." && name != "..";
     if (exact) {
         const DirEntry* entry = find_entry(entries, name);
         Found one;
-        if (entry == nullptr ||
-            !describe(join_host(dir_path, entry->host), entry->host, entry->dos, one) ||
+        if (entry == nullptr || !lookup.describe(*entry, one) ||
             !mask_allows(one.attribute, attributes))
             return DOS_FILE_NOT_FOUND;
         found.push_back(one);
     } else {
         std::string form = pattern_form(name);
         if (!dir.is_root) {
-            Found dot;
-            if (describe(dir_path, ".", ".", dot)) found.push_back(dot);
             Target up = dir;
             up.name = dir.dirs.empty() ? std::string() : dir.dirs.back();
             up.is_root = dir.dirs.empty();
             if (!up.dirs.empty()) up.dirs.pop_back();
-            Found dot_dot;
-            if (describe(up.path(), "..", "..", dot_dot)) found.push_back(dot_dot);
-            found.erase(std::remove_if(found.begin(), found.end(),
-                                       [&](const Found& f) {
-                                           return !form_matches(form, entry_form(f.name)) ||
-                                                  !mask_allows(f.attribute, attributes);
-                                       }),
-                        found.end());
+            const std::string dots[] = {dir_path, up.path()};
+            for (int i = 0; i < 2; ++i) {
+                const char* dot = i == 0 ? "." : "..";
+                Found one;
+                if (form_matches(form, entry_form(dot)) &&
+                    describe(AT_FDCWD, dots[i], dot, dot, one) &&
+                    mask_allows(one.attribute, attributes))
+                    found.push_back(one);
+            }
         }
-        std::sort(entries.begin(), entries.end(),
-                  [](const DirEntry& a, const DirEntry& b) { return a.dos < b.dos; });
-        for (const DirEntry& entry : entries) {
-            if (!form_matches(form, entry_form(entry.dos))) continue;
+        std::vector<const DirEntry*> in_dos_order;
+        for (const DirEntry& entry : entries)
+            if (form_matches(form, entry_form(entry.dos))) in_dos_order.push_back(&entry);
+        std::sort(in_dos_order.begin(), in_dos_order.end(),
+                  [](const DirEntry* a, const DirEntry* b) { return a->dos < b->dos; });
+        for (const DirEntry* match : in_dos_order) {
+            const DirEntry& entry = *match;
             Found one;
-            if (!describe(join_host(dir_path, entry.host), entry.host, entry.dos, one)) continue;
+            if (!lookup.describe(entry, one)) continue;
             if (mask_allows(one.attribute, attributes)) found.push_back(one);
         }
         if (found.empty()) return DOS_NO_MORE_FILES;

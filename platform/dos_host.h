@@ -4,6 +4,7 @@
 // a DOS path always resolves inside its drive's host directory or fails.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace pc {
@@ -24,7 +25,10 @@ constexpr int DOS_NO_MORE_FILES = 18;
 constexpr int DOS_WRITE_PROTECTED = 19;
 constexpr int DOS_DRIVE_NOT_READY = 21;
 constexpr int DOS_GENERAL_FAILURE = 31;  // the host reported an input/output error
+constexpr int DOS_DISK_FULL = 39;        // no space (or no file entry) left on the disk
 constexpr int DOS_FILE_EXISTS = 80;
+// Not one of DOS's own: a copy whose destination is its source (the same device and inode).
+constexpr int DOS_SAME_FILE = 0x100;
 
 // Attribute bits.
 constexpr uint8_t ATTR_READ_ONLY = 0x01;
@@ -35,6 +39,7 @@ constexpr uint8_t ATTR_DIRECTORY = 0x10;
 constexpr uint8_t ATTR_ARCHIVE = 0x20;
 
 constexpr int DOS_PATH_MAX = 64;  // a current directory longer than this cannot be entered
+constexpr int DRIVE_COUNT = 26;   // A: to Z:
 
 // The drive map: which letters exist and where they live. A drive map file holds lines
 // "X: DIR" ("X: -" unmaps the letter), blank lines and lines starting with "#"; a relative DIR
@@ -53,6 +58,9 @@ uint8_t bios_floppy_type(int drive);     // INT 13h 08h: 4 for a mapped A: or B:
 // Drive and directory (INT 21h 0Eh, 19h, 3Bh, 47h, 39h, 3Ah). After the drive map changes,
 // the first call takes the current drive and directory from the host's working directory
 // (the deepest mapped drive that holds it), else C: or the first mapped letter at its root.
+// Power-on state of drives and directories: every drive at its root, the current drive and
+// directory taken again from the host's working directory at the next call.
+void dos_reset_directories();
 int dos_select_disk(int drive);  // returns the number of drives (the last drive + 1)
 int dos_current_disk();
 int dos_set_current_directory(const char* path);
@@ -97,6 +105,66 @@ int dos_read(int handle, void* buffer, uint32_t count, uint32_t& done);
 int dos_write(int handle, const void* buffer, uint32_t count, uint32_t& done);
 int dos_seek(int handle, int64_t offset, int whence, int64_t& position);
 
+// Writes data as the whole new content of a file so that, whenever the program or the machine
+// stops, the path holds either the old content or the new one, whole: the data goes into a
+// new file under a unique name beside it (created exclusively, never through a link), is
+// flushed to the disk, and the new file is renamed over the old one in one step; then the
+// directory is flushed. A link inside the drive has its file replaced, and a new file keeps
+// the old one's permissions. A read-only file, and a directory or anything else that is no
+// file, is not replaced (DOS_ACCESS_DENIED). A full disk gives DOS_DISK_FULL. On any failure
+// the path is as it was and the new file is gone.
+int dos_replace_file(const char* path, const void* data, uint32_t size);
+
+// The steps of dos_replace_file, in order, for tests that stop or fail it between two of them.
+enum ReplaceStep {
+    REPLACE_CREATE,
+    REPLACE_WRITE,
+    REPLACE_FLUSH,
+    REPLACE_CLOSE,
+    REPLACE_RENAME,
+    REPLACE_FLUSH_DIRECTORY,
+};
+constexpr int REPLACE_GO = 0;
+constexpr int REPLACE_STOP = -1;
+// Asked before each step: REPLACE_GO carries on; REPLACE_STOP stops the writer there as if
+// the program had been killed (nothing is tidied up); any other value is a host errno that
+// the step fails with instead of running. nullptr takes the hook away.
+using ReplaceStepHook = int (*)(ReplaceStep step);
+void set_replace_step_hook(ReplaceStepHook hook);
+
+// Copies one file: data, permission bits and times. `to` is a new name, an existing file, or
+// a directory (a path ending in "\\", or one that exists), which the copy goes into under the
+// source's host name, never its 8.3 alias. The data goes to a hidden temporary file in the
+// destination directory that takes its name only when complete, so no partial file is ever
+// seen and a failure leaves the destination as it was; the source is only read. An existing
+// destination gives DOS_FILE_EXISTS unless `replace` (asked of the user first), which never
+// replaces a read-only file (DOS_ACCESS_DENIED). `verify` syncs the copy and compares it with
+// the source, byte for byte, before it takes its name. A full disk gives DOS_DISK_FULL, the
+// source as destination DOS_SAME_FILE. `progress` is told the bytes done after each chunk.
+struct DosCopyOptions {
+    bool replace = false;
+    bool verify = false;
+};
+using DosCopyProgress = std::function<void(uint64_t done, uint64_t total)>;
+int dos_copy_file(const char* from, const char* to, DosCopyOptions options = {},
+                  const DosCopyProgress& progress = {});
+
+// For walks over directories: where an entry leads (device and inode of its target), whether
+// it is a symbolic link, and whether it is pseudo: on a file system of the kernel's own (proc,
+// sysfs, devpts, cgroup, debugfs, tracefs, securityfs, bpf, pstore, configfs) or the host's /dev.
+struct DosWalkInfo {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool link = false;
+    bool pseudo = false;
+};
+int dos_walk_info(const char* path, DosWalkInfo& info);
+
+// Where the file system type comes from: statfs of the host path unless a test sets its own
+// source (nullptr puts statfs back). The source returns false when it cannot tell.
+using FileSystemTypeSource = bool (*)(const std::string& host_path, uint32_t& type);
+void set_file_system_type_source(FileSystemTypeSource source);
+
 // Free space (INT 21h 36h): sectors per cluster, free clusters, bytes per sector, total
 // clusters. The cluster is the smallest one (a power of two from 512 bytes) that counts the
 // whole drive in 16 bits, so the products give the real figures rounded down to a cluster; a
@@ -115,6 +183,10 @@ using DiskSpaceSource = bool (*)(const std::string& host_dir, uint64_t& free_byt
                                  uint64_t& total_bytes);
 void set_disk_space_source(DiskSpaceSource source);
 
+// The free and total bytes of the host file system that holds a DOS path, or its nearest
+// existing parent while the path does not exist yet.
+int dos_free_space_at(const char* path, uint64_t& free_bytes, uint64_t& total_bytes);
+
 // The host's own text for a DOS error code ("No such file or directory").
 const char* dos_error_text(int code);
 
@@ -122,9 +194,22 @@ const char* dos_error_text(int code);
 // component need not exist; it is then taken as given.
 int dos_host_path(const char* path, std::string& host_path);
 
-// The program's own full DOS path ("C:\OV\OV"), as DOS gives it to a program: argument 0
-// when it has a directory part, else the running executable, seen through the drive map.
-// DOS_PATH_NOT_FOUND when no mapped drive holds it or it does not fit size bytes.
+// The DOS path of a host file or directory ("C:\\USR\\BIN"): the deepest ready drive that
+// holds it. DOS_PATH_NOT_FOUND when none does or it does not exist.
+int dos_path_from_host(const std::string& host, std::string& dos_path);
+
+// The host file a program was started as: argument 0 when it has a directory part, else the
+// running executable (the program was found on the PATH). Empty when neither can be told. The
+// program's directory holds its own files and its drive map.
+std::string program_host_path(const char* argument0);
+
+// drives.map in the program's directory, for drive_map_load_file; empty when the program's
+// file cannot be told.
+std::string program_drive_map_path(const char* argument0);
+
+// The program's own full DOS path ("C:\OV\OV"), as DOS gives it to a program: its host path
+// (above) seen through the drive map. DOS_PATH_NOT_FOUND when no mapped drive holds it or it
+// does not fit size bytes.
 int dos_program_path(const char* argument0, char* out, size_t size);
 
 }  // namespace pc

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,18 @@
 
 namespace pc::dos_detail {
 
-constexpr int DRIVE_COUNT = 26;
-
 struct DriveState {
     std::string root;                  // absolute host directory; empty when not mapped
     std::vector<std::string> current;  // host names from the root down to the current directory
+    // The root's real path, kept while the root leads to the same directory.
+    std::string canonical_root;
+    dev_t root_device = 0;
+    ino_t root_inode = 0;
+    // The host path of the current directory as last checked step by step, and where it led:
+    // while it leads there still, the steps need no new check.
+    std::string checked_current;
+    dev_t current_device = 0;
+    ino_t current_inode = 0;
 };
 
 struct DosState {
@@ -30,6 +38,9 @@ DosState& dos_state();
 // drive map changed; keeps the host's working directory on the current DOS directory.
 void ensure_placed();
 void sync_host_directory();
+// DOS_OK with the real path of a ready drive's root, else DOS_INVALID_DRIVE or
+// DOS_DRIVE_NOT_READY.
+int ready_root(int drive, std::string& canonical_root);
 
 // One entry of a host directory as DOS sees it.
 struct DirEntry {
@@ -52,10 +63,18 @@ std::string upper_ascii(const std::string& text);
 std::string join_host(const std::string& dir, const std::string& name);
 bool inside_root(const std::string& canonical, const std::string& canonical_root);
 std::string canonical_path(const std::string& path);  // empty when it does not resolve
-// Lists a host directory without "." and "..", leaving out symbolic links that do not
-// resolve inside the drive. False when the directory cannot be read.
-bool list_directory(const std::string& dir, const std::string& canonical_root,
-                    std::vector<DirEntry>& entries);
+// Whether a host name found in a directory may be used: a link must lead inside the drive.
+bool usable_entry(const std::string& path, const std::string& canonical_root);
+
+// A host directory listed without "." and "..", sorted by host name, leaving out symbolic
+// links that do not resolve inside the drive; empty when the directory cannot be read.
+// Listings are kept for reuse (dos_listing.cpp) and never change once made.
+using Listing = std::shared_ptr<const std::vector<DirEntry>>;
+// `known` is the directory's stat when the caller has just made it.
+Listing list_directory(const std::string& dir, const std::string& canonical_root,
+                       const struct stat* known = nullptr);
+// Drops the kept listing of a directory whose names the layer itself changed.
+void forget_listing(const std::string& dir);
 
 // A DOS path resolved inside its drive.
 struct Target {
@@ -68,6 +87,9 @@ struct Target {
     std::string dos_name;               // its 8.3 name; empty for a name not found
     bool exists = false;
     bool is_root = false;  // the path names the drive's root itself
+    // The path is the current directory, whose stat the lookup made.
+    bool stat_known = false;
+    struct stat stat_made {};
     std::string dir_path() const;
     std::string path() const;
 };
@@ -75,10 +97,16 @@ struct Target {
 // DOS_INVALID_DRIVE, DOS_DRIVE_NOT_READY.
 int resolve(const char* dos_path, Target& target);
 // The DOS form of a drive's directory, without drive and leading backslash.
+// The drive's real root is looked up when not given.
 std::string dos_directory_string(int drive, const std::vector<std::string>& host_dirs,
-                                 const std::vector<std::string>& known_dos);
+                                 const std::vector<std::string>& known_dos,
+                                 std::string canonical_root = {});
 // True when the host path is the current directory of a drive, or (with ancestors) holds one.
 bool holds_current_directory(const std::string& host_path, bool ancestors);
+
+// The copy engine on host paths (dos_copy.cpp): the source to the entry `name` of `dir`.
+int copy_host_file(const std::string& source, const std::string& dir, const std::string& name,
+                   DosCopyOptions options, const DosCopyProgress& progress);
 
 // Attributes, dates and errors.
 uint8_t host_attributes(const struct stat& st, const std::string& host_name);

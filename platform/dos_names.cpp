@@ -89,19 +89,30 @@ bool plain_dos_name(const std::string& host, std::string& dos) {
 }
 
 void assign_dos_names(std::vector<DirEntry>& entries) {
-    std::multiset<std::string> folded;
+    std::vector<std::string> folded;
+    folded.reserve(entries.size());
     for (const DirEntry& entry : entries)
-        folded.insert(upper_ascii(entry.host));
-    std::set<std::string> used;
+        folded.push_back(upper_ascii(entry.host));
+    std::sort(folded.begin(), folded.end());
+    auto unique_folded = [&folded](const std::string& name) {
+        auto range = std::equal_range(folded.begin(), folded.end(), name);
+        return range.second - range.first == 1;
+    };
     std::vector<bool> aliased(entries.size(), true);
+    bool any_alias = false;
     for (size_t i = 0; i < entries.size(); ++i) {
         std::string dos;
-        if (plain_dos_name(entries[i].host, dos) && folded.count(dos) == 1) {
-            entries[i].dos = dos;
-            used.insert(dos);
+        if (plain_dos_name(entries[i].host, dos) && unique_folded(dos)) {
+            entries[i].dos = std::move(dos);
             aliased[i] = false;
+        } else {
+            any_alias = true;
         }
     }
+    if (!any_alias) return;
+    std::set<std::string> used;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (!aliased[i]) used.insert(entries[i].dos);
     // The number to try next for each six-letter start and extension, so that a directory of
     // many names that begin alike (IMG_2020...) does not try every taken number again.
     std::map<std::string, unsigned> next_number;

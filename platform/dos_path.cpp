@@ -36,20 +36,15 @@ std::string canonical_path(const std::string& path) {
     return result;
 }
 
-namespace {
-
-// A symbolic link counts only when its target exists inside the drive.
-bool link_stays_inside(const std::string& path, const std::string& canonical_root) {
+bool usable_entry(const std::string& path, const std::string& canonical_root) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return false;
+    if (!S_ISLNK(st.st_mode)) return true;
     std::string target = canonical_path(path);
     return !target.empty() && inside_root(target, canonical_root);
 }
 
-// Whether a host name found in a directory may be used: a link must stay inside the drive.
-bool usable_entry(const std::string& path, const std::string& canonical_root) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) return false;
-    return !S_ISLNK(st.st_mode) || link_stays_inside(path, canonical_root);
-}
+namespace {
 
 bool is_directory(const std::string& path) {
     struct stat st;
@@ -68,27 +63,44 @@ struct Step {
     std::string dos;
 };
 
-// Finds one DOS component in a host directory.
-bool look_up(const std::string& dir, const std::string& canonical_root, const std::string& name,
-             Step& step) {
-    std::vector<DirEntry> entries;
-    if (list_directory(dir, canonical_root, entries)) {
-        const DirEntry* entry = find_entry(entries, name);
-        if (entry == nullptr) return false;
+enum class Found { ENTRY, MISSING, NOT_A_DIRECTORY };
+
+// Finds one DOS component in a host directory (which is checked to be one on the way), whose
+// stat may be known already.
+Found look_up(const std::string& dir, const std::string& canonical_root, const std::string& name,
+              Step& step, const struct stat* known) {
+    if (Listing entries = list_directory(dir, canonical_root, known)) {
+        const DirEntry* entry = find_entry(*entries, name);
+        if (entry == nullptr) return Found::MISSING;
         step = {entry->host, entry->dos};
-        return true;
+        return Found::ENTRY;
     }
+    if (!is_directory(dir)) return Found::NOT_A_DIRECTORY;
     // A directory that cannot be listed can still be passed through by its exact name.
-    if (has_wildcards(name) || name.empty()) return false;
-    if (!usable_entry(join_host(dir, name), canonical_root)) return false;
+    if (has_wildcards(name) || name.empty()) return Found::MISSING;
+    if (!usable_entry(join_host(dir, name), canonical_root)) return Found::MISSING;
     step = {name, std::string()};
-    return true;
+    return Found::ENTRY;
 }
 
-// The stored current directory of a drive, cut back to the part that still exists.
-std::vector<Step> current_steps(int drive, const std::string& canonical_root) {
+// The stored current directory of a drive, cut back to the part that still exists, and what
+// the directory's stat said (when `here` is given and it could be read).
+std::vector<Step> current_steps(int drive, const std::string& canonical_root,
+                                struct stat* here = nullptr, bool* here_known = nullptr) {
     DriveState& state = dos_state().drives[drive];
     std::vector<Step> steps;
+    std::string full = path_of(state.root, state.current);
+    struct stat st;
+    bool there = stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (there && full == state.checked_current && st.st_dev == state.current_device &&
+        st.st_ino == state.current_inode) {
+        for (const std::string& name : state.current)
+            steps.push_back({name, std::string()});
+        if (here != nullptr) *here = st;
+        if (here_known != nullptr) *here_known = true;
+        return steps;
+    }
+    if (here_known != nullptr) *here_known = false;
     std::string path = state.root;
     for (const std::string& name : state.current) {
         std::string next = join_host(path, name);
@@ -99,6 +111,14 @@ std::vector<Step> current_steps(int drive, const std::string& canonical_root) {
     if (steps.size() != state.current.size()) {
         state.current.resize(steps.size());
         if (drive == dos_state().current_drive) sync_host_directory();
+    }
+    state.checked_current.clear();
+    if (stat(path.c_str(), &st) == 0) {
+        state.checked_current = path;
+        state.current_device = st.st_dev;
+        state.current_inode = st.st_ino;
+        if (here != nullptr) *here = st;
+        if (here_known != nullptr) *here_known = true;
     }
     return steps;
 }
@@ -114,26 +134,6 @@ int drive_of(const char*& path) {
 
 }  // namespace
 
-bool list_directory(const std::string& dir, const std::string& canonical_root,
-                    std::vector<DirEntry>& entries) {
-    entries.clear();
-    DIR* handle = opendir(dir.c_str());
-    if (handle == nullptr) return false;
-    while (const dirent* entry = readdir(handle)) {
-        std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
-            !usable_entry(join_host(dir, name), canonical_root))
-            continue;
-        entries.push_back({name, std::string()});
-    }
-    closedir(handle);
-    std::sort(entries.begin(), entries.end(),
-              [](const DirEntry& a, const DirEntry& b) { return a.host < b.host; });
-    assign_dos_names(entries);
-    return true;
-}
-
 std::string Target::dir_path() const {
     return path_of(root, dirs);
 }
@@ -148,12 +148,10 @@ int resolve(const char* dos_path, Target& target) {
     if (dos_path == nullptr) return DOS_PATH_NOT_FOUND;
     const char* rest = dos_path;
     int drive = drive_of(rest);
-    int ready = drive_ready(drive);
+    int ready = ready_root(drive, target.canonical_root);
     if (ready != DOS_OK) return ready;
     target.drive = drive;
     target.root = dos_state().drives[drive].root;
-    target.canonical_root = canonical_path(target.root);
-    if (target.canonical_root.empty()) return DOS_DRIVE_NOT_READY;
 
     std::vector<std::string> tokens;
     std::string token;
@@ -168,22 +166,35 @@ int resolve(const char* dos_path, Target& target) {
     }
     bool absolute = rest[0] == '\\' || rest[0] == '/';
     std::vector<Step> steps;
-    if (!absolute) steps = current_steps(drive, target.canonical_root);
+    struct stat here;
+    bool at_current = false;  // the steps are still the current directory, whose stat is known
+    if (!absolute) steps = current_steps(drive, target.canonical_root, &here, &at_current);
 
+    auto dir_of = [&target](const std::vector<Step>& steps) {
+        std::string dir = target.root;
+        for (const Step& step : steps)
+            dir = join_host(dir, step.host);
+        return dir;
+    };
+    // The last step leads on, but the next lookup in it checks that it is a directory.
+    bool unchecked = false;
     for (size_t i = 0; i < tokens.size(); ++i) {
         const std::string& name = tokens[i];
         bool last = i + 1 == tokens.size();
-        if (name == ".") continue;
-        if (name == "..") {
-            if (!steps.empty()) steps.pop_back();
+        if (name == "." || name == "..") {
+            if (unchecked && !is_directory(dir_of(steps))) return DOS_PATH_NOT_FOUND;
+            unchecked = false;
+            if (name == ".." && !steps.empty()) {
+                steps.pop_back();
+                at_current = false;
+            }
             continue;
         }
-        std::vector<std::string> dirs;
-        for (const Step& step : steps)
-            dirs.push_back(step.host);
-        std::string dir = path_of(target.root, dirs);
         Step step;
-        if (!look_up(dir, target.canonical_root, name, step)) {
+        Found found =
+            look_up(dir_of(steps), target.canonical_root, name, step, at_current ? &here : nullptr);
+        if (found == Found::NOT_A_DIRECTORY) return DOS_PATH_NOT_FOUND;
+        if (found == Found::MISSING) {
             if (!last) return DOS_PATH_NOT_FOUND;
             for (const Step& s : steps) {
                 target.dirs.push_back(s.host);
@@ -192,10 +203,13 @@ int resolve(const char* dos_path, Target& target) {
             target.name = strip_trailing_dots(name);
             return DOS_OK;
         }
-        if (!last && !is_directory(join_host(dir, step.host))) return DOS_PATH_NOT_FOUND;
         steps.push_back(step);
+        at_current = false;
+        unchecked = !last;
     }
     target.exists = true;
+    target.stat_known = at_current;
+    if (at_current) target.stat_made = here;
     if (steps.empty()) {
         target.is_root = true;
         return DOS_OK;
@@ -211,17 +225,18 @@ int resolve(const char* dos_path, Target& target) {
 }
 
 std::string dos_directory_string(int drive, const std::vector<std::string>& host_dirs,
-                                 const std::vector<std::string>& known_dos) {
+                                 const std::vector<std::string>& known_dos,
+                                 std::string canonical_root) {
     const std::string& root = dos_state().drives[drive].root;
-    std::string canonical_root = canonical_path(root);
+    bool root_known = !canonical_root.empty();
     std::string result;
     std::string dir = root;
     for (size_t i = 0; i < host_dirs.size(); ++i) {
         std::string dos = i < known_dos.size() ? known_dos[i] : std::string();
         if (dos.empty()) {
-            std::vector<DirEntry> entries;
-            if (list_directory(dir, canonical_root, entries)) {
-                for (const DirEntry& entry : entries)
+            if (!root_known) root_known = ready_root(drive, canonical_root) == DOS_OK;
+            if (Listing entries = list_directory(dir, canonical_root)) {
+                for (const DirEntry& entry : *entries)
                     if (entry.host == host_dirs[i]) dos = entry.dos;
             }
             if (dos.empty()) dos = upper_ascii(host_dirs[i]).substr(0, 12);
@@ -274,17 +289,25 @@ int dos_set_current_directory(const char* path) {
     Target target;
     int result = resolve(path, target);
     if (result != DOS_OK) return result;
-    if (!target.exists || !is_directory(target.path())) return DOS_PATH_NOT_FOUND;
+    std::string host = target.path();
+    struct stat st;
+    if (!target.exists || stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return DOS_PATH_NOT_FOUND;
     std::vector<std::string> dirs = target.dirs;
     std::vector<std::string> dos = target.dos_dirs;
     if (!target.is_root) {
         dirs.push_back(target.name);
         dos.push_back(target.dos_name);
     }
-    if (dos_directory_string(target.drive, dirs, dos).size() > DOS_PATH_MAX)
+    if (dos_directory_string(target.drive, dirs, dos, target.canonical_root).size() > DOS_PATH_MAX)
         return DOS_PATH_NOT_FOUND;
     DosState& state = dos_state();
-    state.drives[target.drive].current = dirs;
+    DriveState& drive = state.drives[target.drive];
+    drive.current = dirs;
+    // Every step was just looked up inside the drive.
+    drive.checked_current = host;
+    drive.current_device = st.st_dev;
+    drive.current_inode = st.st_ino;
     if (target.drive == state.current_drive) sync_host_directory();
     return DOS_OK;
 }
@@ -294,11 +317,10 @@ int dos_get_current_directory(int drive, char out[DOS_PATH_MAX + 1]) {
     out[0] = '\0';
     int index = drive == 0 ? dos_state().current_drive : drive - 1;
     if (!drive_mapped(index)) return DOS_INVALID_DRIVE;
-    if (drive_ready(index) == DOS_OK) {
-        std::string canonical_root = canonical_path(dos_state().drives[index].root);
-        current_steps(index, canonical_root);
-    }
-    std::string text = dos_directory_string(index, dos_state().drives[index].current, {});
+    std::string canonical_root;
+    if (ready_root(index, canonical_root) == DOS_OK) current_steps(index, canonical_root);
+    std::string text =
+        dos_directory_string(index, dos_state().drives[index].current, {}, canonical_root);
     text = text.substr(0, DOS_PATH_MAX);
     std::memcpy(out, text.c_str(), text.size() + 1);
     return DOS_OK;

@@ -72,6 +72,25 @@ int dos_free_space(int drive, uint16_t& sectors_per_cluster, uint16_t& free_clus
     return DOS_OK;
 }
 
+int dos_free_space_at(const char* path, uint64_t& free_bytes, uint64_t& total_bytes) {
+    free_bytes = total_bytes = 0;
+    if (path == nullptr) return DOS_PATH_NOT_FOUND;
+    // Cut the path back, one name at a time, to the first part that can be resolved.
+    std::string text = path;
+    Target target;
+    int result;
+    while ((result = resolve(text.c_str(), target)) == DOS_PATH_NOT_FOUND) {
+        size_t end = text.find_last_not_of("\\/");
+        if (end == std::string::npos || (end < 2 && text[1] == ':')) return result;
+        size_t separator = text.find_last_of("\\/:", end);
+        text = separator == std::string::npos ? std::string() : text.substr(0, separator + 1);
+    }
+    if (result != DOS_OK) return result;
+    std::string host = target.exists ? target.path() : target.dir_path();
+    if (!space_source()(host, free_bytes, total_bytes)) return DOS_DRIVE_NOT_READY;
+    return DOS_OK;
+}
+
 const char* dos_error_text(int code) {
     int err;
     switch (code) {
@@ -113,6 +132,11 @@ const char* dos_error_text(int code) {
         case DOS_GENERAL_FAILURE:
             err = EIO;
             break;
+        case DOS_DISK_FULL:
+            err = ENOSPC;
+            break;
+        case DOS_SAME_FILE:
+            return "File cannot be copied onto itself";
         default:  // invalid function, invalid access code and any other
             err = EINVAL;
             break;

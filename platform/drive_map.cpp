@@ -66,13 +66,15 @@ std::string trim(const std::string& text) {
 
 void set_root(int drive, const std::string& root) {
     DosState& state = dos_state();
+    state.drives[drive] = DriveState();
     state.drives[drive].root = root;
-    state.drives[drive].current.clear();
     if (state.placed && drive == state.current_drive) sync_host_directory();
 }
 
 // One line of the drive map file; false when it does not say "X: DIR".
 bool apply_map_line(const std::string& line, const std::string& file_dir) {
+    // A NUL byte would end the directory's name early: the host would be given another path.
+    if (line.find('\0') != std::string::npos) return false;
     if (line.size() < 2 || !std::isalpha(static_cast<unsigned char>(line[0])) || line[1] != ':')
         return false;
     int drive = std::toupper(static_cast<unsigned char>(line[0])) - 'A';
@@ -129,10 +131,15 @@ bool drive_map_set(int drive, const std::string& host_dir) {
 
 void drive_map_clear() {
     DosState& state = dos_state();
-    for (DriveState& drive : state.drives) {
-        drive.root.clear();
+    for (DriveState& drive : state.drives)
+        drive = DriveState();
+    state.placed = false;
+}
+
+void dos_reset_directories() {
+    DosState& state = dos_state();
+    for (DriveState& drive : state.drives)
         drive.current.clear();
-    }
     state.placed = false;
 }
 
@@ -150,11 +157,8 @@ std::string drive_host_root(int drive) {
 }
 
 int drive_ready(int drive) {
-    if (!drive_mapped(drive)) return DOS_INVALID_DRIVE;
-    struct stat st;
-    if (stat(dos_state().drives[drive].root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return DOS_DRIVE_NOT_READY;
-    return DOS_OK;
+    std::string canonical_root;
+    return ready_root(drive, canonical_root);
 }
 
 uint8_t bios_floppy_type(int drive) {
@@ -162,6 +166,23 @@ uint8_t bios_floppy_type(int drive) {
 }
 
 namespace dos_detail {
+
+int ready_root(int drive, std::string& canonical_root) {
+    canonical_root.clear();
+    if (!drive_mapped(drive)) return DOS_INVALID_DRIVE;
+    DriveState& state = dos_state().drives[drive];
+    struct stat st;
+    if (stat(state.root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return DOS_DRIVE_NOT_READY;
+    if (state.canonical_root.empty() || state.root_device != st.st_dev ||
+        state.root_inode != st.st_ino) {
+        state.canonical_root = canonical_path(state.root);
+        state.root_device = st.st_dev;
+        state.root_inode = st.st_ino;
+    }
+    if (state.canonical_root.empty()) return DOS_DRIVE_NOT_READY;
+    canonical_root = state.canonical_root;
+    return DOS_OK;
+}
 
 void sync_host_directory() {
     const DosState& state = dos_state();
@@ -182,9 +203,9 @@ void ensure_placed() {
     size_t best_length = 0;
     std::string best_root;
     for (int drive = 0; drive < DRIVE_COUNT; ++drive) {
-        if (drive_ready(drive) != DOS_OK) continue;
-        std::string root = canonical_path(state.drives[drive].root);
-        if (root.empty() || cwd.empty() || !inside_root(cwd, root)) continue;
+        std::string root;
+        if (ready_root(drive, root) != DOS_OK) continue;
+        if (cwd.empty() || !inside_root(cwd, root)) continue;
         if (best < 0 || root.size() > best_length) {
             best = drive;
             best_length = root.size();

@@ -8,6 +8,8 @@ struct Machine {
     FrontEnd* front_end = nullptr;
     bool quit = false;
     StateDumper dumper = nullptr;
+    SessionSignals signals{};
+    SessionFigures figures{};
 };
 
 Machine machine;
@@ -25,6 +27,14 @@ void poll_input() {
     if (machine.front_end) machine.front_end->poll_input();
 }
 
+void poll_busy() {
+    if (machine.front_end) machine.front_end->poll_busy();
+}
+
+void poll_quiet() {
+    if (machine.front_end) machine.front_end->poll_quiet();
+}
+
 bool quit_requested() {
     return machine.quit;
 }
@@ -32,11 +42,31 @@ void request_quit() {
     machine.quit = true;
 }
 
+void warm_boot() {
+    machine.signals.boot = true;
+}
+bool take_warm_boot() {
+    const bool requested = machine.signals.boot;
+    machine.signals.boot = false;
+    return requested;
+}
+
 void set_state_dumper(StateDumper dumper) {
     machine.dumper = dumper;
 }
 StateDumper state_dumper() {
     return machine.dumper;
+}
+
+SessionSignals& session_signals() {
+    return machine.signals;
+}
+void note_shell_left() {
+    machine.signals.shell_left = true;
+}
+
+SessionFigures& session_figures() {
+    return machine.figures;
 }
 
 }  // namespace pc

@@ -20,6 +20,7 @@ struct DesktopState {
     uint8_t bar_background;  // the menu bar's colours, chosen at every restart
     uint8_t bar_text;
     bool desktop_drawn;  // the first desktop is on the screen
+    bool operator==(const DesktopState&) const = default;
 };
 extern DesktopState desktop_state;
 

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "dos/bios.h"
 #include "dos/keyboard.h"
@@ -9,26 +10,38 @@
 #include "filemgr/location.h"
 #include "filemgr/panel_view.h"
 #include "filemgr/top_bar.h"
+#include "files/applications.h"
 #include "files/ini.h"
 #include "files/picture_library.h"
 #include "files/settings.h"
 #include "gfx/mouse.h"
 #include "gfx/palette.h"
 #include "gfx/text.h"
+#include "shell/commands.h"
 #include "shell/cursor_keys.h"
 #include "shell/desktop.h"
+#include "shell/icon_bar.h"
 #include "shell/shell.h"
+#include "shell/shell_state.h"
 #include "ui/button.h"
 #include "ui/keys.h"
-#include "ui/move_size.h"
+#include "ui/popup_menu.h"
 #include "ui/scroll_bar.h"
+#include "ui/shown.h"
 
 namespace {
 
 constexpr int POINTER_CENTRE_X = 320;
 constexpr int POINTER_CENTRE_Y = 200;
-constexpr int SYSTEM_MENU_X = 3;  // below the system-menu box
-constexpr int SYSTEM_MENU_Y = 22;
+constexpr int MENU_ICONS_RIGHT = 616;         // menu icons answer for 8 < x < 616
+constexpr int16_t CODE_NAME_MENU_ICON = 126;  // the query tool names the menu icon
+constexpr int16_t CODE_USER_EXTENSION = 109;
+constexpr int16_t CODE_F4 = 1062;
+constexpr int16_t CODE_DROP_ON_MENU_ICON = 5001;
+constexpr int16_t CODE_DROP_ON_ICON = 5002;
+
+// The drive and directory the panel lists, as the last Rescan read them.
+char listed_path[SETTING_TEXT_SIZE];
 
 int tool_shape() {
     switch (shell_state.pointer_tool) {
@@ -47,11 +60,10 @@ int tool_shape() {
 
 Level restart() {
     hide_pointer();
-    settings.graphics_mode = GRAPHICS_MODE;
     directory_model.indicators.show_files = 1;
     shell_state.pointer_tool = TOOL_NORMAL;
     if (!shell_state.ini_loaded && read_ini() < 0) {
-        quit_shell(0);
+        quit_shell(LEAVE_TO_START);
         return LEVEL_LEAVE;
     }
     if (!shell_state.library_loaded) {
@@ -62,12 +74,14 @@ Level restart() {
             show_file_error(text);
         }
         if (pictures <= 0) {
-            quit_shell(0);
+            quit_shell(LEAVE_TO_START);
             return LEVEL_LEAVE;
         }
     }
     shell_state.ini_loaded = true;
     shell_state.library_loaded = true;
+    // A file that cannot be opened leaves the icon bar as it was.
+    read_applications();
     choose_menu_bar_colours();
     enter_graphics();
     use_font(main_font());
@@ -82,10 +96,13 @@ void redraw() {
     refresh_graphics();
     draw_title_bar();
     draw_menu_band();
+    draw_menu_bar();
     set_pointer_position(POINTER_CENTRE_X, POINTER_CENTRE_Y);
     set_pointer_shape(tool_shape());
     shell_state.menu_icon_index = 0;
     shell_state.drop_count = 0;
+    shell_state.drop_target = -1;
+    command_state.last_drop_icon = -1;
     desktop_state.desktop_drawn = true;
     top_bar.labels_due = true;
 }
@@ -93,7 +110,8 @@ void redraw() {
 void rescan() {
     entries.top_index = entries.current_entry = entries.first_shown;
     entries.archive_view = false;
-    read_location();
+    read_location(shell_state.current_path, SETTING_TEXT_SIZE);
+    copy_setting(listed_path, SETTING_TEXT_SIZE, shell_state.current_path);
 }
 
 void rebuild() {
@@ -127,18 +145,35 @@ void repaint() {
     entries.tagged_bytes = tagged_byte_total();
 }
 
-// The title bar's two boxes; the rest of the desktop's pointer input is not read yet.
-int16_t click_title_bar() {
-    if (mouse_state.mouse_y > TITLE_BAR_BOTTOM) return CODE_NOTHING;
-    if (mouse_state.mouse_x <= SYSTEM_BOX_RIGHT) return CODE_SYSTEM_MENU;
-    if (hit_picture_button(CLOSE_BOX_BUTTON)) return KEY_ALT_F4;
+// A menu icon clicked: with the normal tool it animates and is opened (Enter from the menu
+// icon); the query tool names it; the other tools do nothing with it.
+int16_t click_menu_icon(int k) {
+    shell_state.menu_icon_index = static_cast<int16_t>(k);
+    if (shell_state.pointer_tool == TOOL_QUERY) return CODE_NAME_MENU_ICON;
+    if (shell_state.pointer_tool != TOOL_NORMAL) return CODE_NOTHING;
+    shell_state.event_source = EVENT_MENU_ICON;
+    animate_menu_icon(k);
+    return KEY_ENTER;
+}
+
+// The title bar's two boxes and the menu icons; the panel reads no clicks.
+int16_t click_top_bar() {
+    const int x = mouse_state.mouse_x, y = mouse_state.mouse_y;
+    if (y <= TITLE_BAR_BOTTOM) {
+        if (x <= SYSTEM_BOX_RIGHT) return CODE_SYSTEM_MENU;
+        if (hit_picture_button(CLOSE_BOX_BUTTON)) return KEY_ALT_F4;
+        return CODE_NOTHING;
+    }
+    if (y >= MENU_ICON_TOP && y <= MENU_ICON_BOTTOM && x > MENU_ICON_LEFT && x < MENU_ICONS_RIGHT)
+        return click_menu_icon((x - MENU_ICON_LEFT) / MENU_ICON_STEP);
     return CODE_NOTHING;
 }
 
 int16_t read_event() {
+    shell_state.event_source = EVENT_KEYBOARD;
     Input input = wait_for_input();
     if (!input.click) return input.key;
-    const int16_t code = click_title_bar();
+    const int16_t code = click_top_bar();
     wait_buttons_released();
     return code;
 }
@@ -148,6 +183,8 @@ int16_t read_event() {
 int16_t input() {
     clamp_current_entry();
     shell_state.typed_argument = false;
+    command_state.from_started_icon = false;
+    shown_texts.dialog[0] = '\0';
     hide_pointer();
     const bool selection = !panel_empty();
     if (selection) {
@@ -191,12 +228,12 @@ int16_t through_tag_tool(int16_t code) {
 }
 
 Level leave_to_start_directory(int16_t&) {
-    quit_shell(0);
+    quit_shell(LEAVE_TO_START);
     return LEVEL_LEAVE;
 }
 
 Level leave_here(int16_t&) {
-    quit_shell(1);
+    quit_shell(STAY_HERE);
     return LEVEL_LEAVE;
 }
 
@@ -289,7 +326,59 @@ Level drive_key(int16_t& code) {
 }
 
 Level save_desktop(int16_t&) {
+    write_applications();
     write_ini();
+    return LEVEL_INPUT;
+}
+
+bool on_icon(int slot) {
+    return !entries.archive_view && slot >= 1 && slot < entries.icon_count && slot < icon_bar.count;
+}
+
+// Enter from a clicked menu icon, or on an icon-bar icon: the icon animates and starts.
+Level enter(int16_t& code) {
+    if (shell_state.event_source == EVENT_MENU_ICON)
+        return run_menu_icon(shell_state.menu_icon_index, code);
+    const int entry = entries.current_entry;
+    const bool ctrl_m = shell_state.event_source == EVENT_KEYBOARD && key_state.key_ctrl;
+    const bool opened =
+        shell_state.event_source == EVENT_PANEL_ICON || shell_state.event_source == EVENT_KEYBOARD;
+    if (!ctrl_m && opened && on_icon(entry)) {
+        animate_icon(entry);
+        return start_icon(entry, code);
+    }
+    sound_beep();
+    return LEVEL_INPUT;
+}
+
+Level user_extension(int16_t&) {
+    return ask_user_extension() != 0 ? LEVEL_RESCAN : LEVEL_INPUT;
+}
+
+Level reload(int16_t& code) {
+    return level_for_result(reload_desktop(), code);
+}
+
+// An icon dropped on another icon moves there.
+Level move_dropped_icon(int16_t&) {
+    if (shell_state.event_source != EVENT_PANEL_ICON || !on_icon(shell_state.drag_source) ||
+        !on_icon(entries.current_entry))
+        return LEVEL_INPUT;
+    move_icon(shell_state.drag_source, entries.current_entry);
+    write_applications();
+    return LEVEL_RELAYOUT;
+}
+
+// Del removes the icon under the cursor, unless a name was typed or dropped (the file is
+// meant) or the Del came from that icon's own command.
+Level delete_key(int16_t&) {
+    if (!shell_state.typed_argument && !command_state.from_started_icon &&
+        on_icon(entries.current_entry)) {
+        remove_icon(entries.current_entry);
+        write_applications();
+        return LEVEL_RESCAN;
+    }
+    sound_beep();
     return LEVEL_INPUT;
 }
 
@@ -300,8 +389,8 @@ Level system_menu(int16_t& code) {
     static const int16_t KEYS[] = {'h', 's', 'x', 'q', 'h', 's', 'm', CODE_QUIT_HERE};
     const MenuState kept = menu_state;
     menu_state.menu_on_screen = true;
-    menu_state.menu_x = SYSTEM_MENU_X;
-    menu_state.menu_y = SYSTEM_MENU_Y;
+    menu_state.menu_x = DEFAULT_MENU_X;  // below the system-menu box at (0, 0)
+    menu_state.menu_y = DEFAULT_MENU_Y;
     code = static_cast<int16_t>(popup_menu(LABELS, KEYS, 4));
     menu_state = kept;
     return code == CODE_NOTHING ? LEVEL_INPUT : LEVEL_DISPATCH;
@@ -343,21 +432,40 @@ const Action ACTIONS[] = {
     {CODE_ALT_W, toggle_bar_design},
     {CODE_F2, save_desktop},
     {CODE_SYSTEM_MENU, system_menu},
+    {KEY_ENTER, enter},
+    {CODE_INSTALL, install_entry},
+    {CODE_USER_EXTENSION, user_extension},
+    {CODE_F4, reload},
+    {KEY_INS, move_dropped_icon},
+    {KEY_DEL, delete_key},
+    {CODE_DROP_ON_MENU_ICON, drop_on_menu_icon},
+    {CODE_DROP_ON_ICON, drop_on_icon},
 };
+
+// An action that left the current drive or directory other than the one listed continues at
+// Rescan at least, so that no later action finds a same-named entry elsewhere.
+Level after_action(Level level) {
+    if (level <= LEVEL_RESCAN || level > LEVEL_INPUT) return level;
+    read_current_path();
+    return std::strcmp(shell_state.current_path, listed_path) != 0 ? LEVEL_RESCAN : level;
+}
 
 Level carry_out(int16_t& code) {
     for (const Action& action : ACTIONS)
-        if (action.code == code) return action.run(code);
-    if (settings.sound_on != 0) speaker_beep(BEEP_HZ, BEEP_MS);
+        if (action.code == code) return after_action(action.run(code));
+    sound_beep();
     return LEVEL_INPUT;
 }
 
+// The entry under the cursor, unless a command's argument was typed or dropped: the code a
+// command hands on works on that name.
 void take_selected_name() {
     char* name = shell_state.selected_name;
-    if (panel_empty()) {
-        name[0] = '\0';
-    } else if (entries.current_entry >= entries.icon_count) {
-        copy_setting(name, SETTING_TEXT_SIZE, entries.name[entries.current_entry]);
+    if (!shell_state.typed_argument) {
+        if (panel_empty())
+            name[0] = '\0';
+        else if (entries.current_entry >= entries.icon_count)
+            copy_setting(name, SETTING_TEXT_SIZE, entries.name[entries.current_entry]);
     }
     for (char* p = name; *p != '\0'; ++p)
         *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
@@ -377,6 +485,10 @@ Level dispatch(int16_t& code) {
 }
 
 }  // namespace
+
+void read_current_path() {
+    read_location_path(shell_state.current_path, SETTING_TEXT_SIZE);
+}
 
 uint32_t tagged_byte_total() {
     // Counted in 64 bits and held at the largest figure the 32-bit total shows.
@@ -426,7 +538,7 @@ void run_main_loop() {
                 break;
             case LEVEL_PANEL:
                 draw_panel_page();
-                show_location_and_space();
+                show_location_and_space(shell_state.current_path);
                 // The tree window or the icon dialog opens again over the redrawn panel.
                 level = shell_state.tree_kept || shell_state.reopen_icon_dialog ? LEVEL_DISPATCH
                                                                                 : LEVEL_INPUT;

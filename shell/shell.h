@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "files/ini.h"
+
 constexpr int16_t CODE_NOTHING = 0;
 constexpr int16_t CODE_CTRL_A = 1;
 constexpr int16_t CODE_CTRL_F = 6;
@@ -14,21 +16,26 @@ constexpr int16_t CODE_SYSTEM_MENU = 83;  // S
 constexpr int BEEP_HZ = 1000;
 constexpr int BEEP_MS = 40;
 
-constexpr int ERROR_TEXT_SIZE = 160;
+constexpr int ERROR_TEXT_SIZE = FILE_ERROR_SIZE;
 
 struct ShellRun {
     bool quit;  // quit_shell ran: the loop ends
     int exit_code;
     char error_text[ERROR_TEXT_SIZE];  // the last error box of the shell's files
+    bool operator==(const ShellRun&) const = default;
 };
 extern ShellRun shell_run;
 
 // Start-up, then the loop from Restart until the shell quits. The exit code.
 int run_shell(int argc, const char* const* argv);
 
-// Leaves the shell: OV_TMP.BAT deleted, text mode, hooks out, back to the start directory
-// unless stay_here is 1; the run ends with exit code 0.
-void quit_shell(int stay_here);
+// Where DOS is left when the shell quits: the start directory again (EXIT) or the directory
+// the shell last showed (QUIT_HERE).
+enum StayHere : uint8_t { LEAVE_TO_START = 0, STAY_HERE = 1 };
+
+// Leaves the shell: OV_TMP.BAT deleted, text mode, hooks out, then back to the start directory
+// or not as stay_here says; the run ends with exit code 0.
+void quit_shell(StayHere stay_here);
 
 // The red error box of the shell's files. Before the first desktop the screen is put into
 // graphics mode first, so that the box can be seen.
@@ -40,6 +47,9 @@ void fatal_allocation();
 // An icon's working path or the start directory made current: the drive of "X:" first, then
 // the rest as the directory. An empty path does nothing.
 void make_path_current(const char* path);
+
+// current_path from the current drive and directory.
+void read_current_path();
 
 // The sizes of the tagged slots from first_file to the end of the table, at most the largest
 // 32-bit figure.

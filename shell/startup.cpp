@@ -1,29 +1,29 @@
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include "accessories/reader.h"
+#include "archive/archive_list.h"
+#include "archive/archive_message.h"
 #include "dos/bios.h"
 #include "dos/dos.h"
 #include "dos/hooks.h"
-#include "dos/keyboard.h"
 #include "dos/memory.h"
 #include "filemgr/directory_model.h"
-#include "filemgr/location.h"
 #include "filemgr/panel_view.h"
-#include "filemgr/top_bar.h"
+#include "files/applications.h"
 #include "files/ini.h"
 #include "files/picture_library.h"
 #include "files/settings.h"
-#include "gfx/draw.h"
-#include "gfx/image.h"
+#include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "gfx/palette.h"
-#include "gfx/text.h"
+#include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/shell.h"
-#include "ui/button.h"
-#include "ui/keys.h"
+#include "shell/shell_state.h"
 #include "ui/message_box.h"
-#include "ui/scroll_bar.h"
-#include "ui/window.h"
+#include "ui/ui.h"
 
 ShellRun shell_run;
 
@@ -31,27 +31,36 @@ namespace {
 
 constexpr uint8_t BOX_RED = 4;
 
-// Everything a run of the shell holds is set afresh at each start.
+// Everything a run of the shell holds is set afresh at each start, layer by layer; the tests
+// of each layer start from the same resets.
 void reset_run_state() {
     shell_run = ShellRun{};
+    reset_dos_state();
+    reset_gfx_state();
+    reset_ui_state();
+    reset_file_manager_state();
+    reset_panel_state();
+    reset_files_state();
+    reset_archive_state();
+    reset_reader_settings();
     reset_shell_state();
-    set_default_settings();
-    reset_directory_model();
-    std::memset(&entries, 0, sizeof entries);
-    entries.icon_count = 1;  // no icons until the icon bar is read
-    reset_panel_view();
-    reset_top_bar();
-    reset_location();
-    reset_draw_state();
-    reset_text_state();
-    reset_window_state();
-    reset_button_tables();
-    reset_scroll_bar();  // the panel's bar opens with the toolkit's defaults
-    reset_key_state();
-    reset_box_state();
-    reset_drag_state();
-    reset_desktop_state();
-    dos_keyboard_reset();
+    reset_command_state();
+    reset_desktop_state();  // its colours come from the colour scheme
+}
+
+// A path of the shell's own that does not fit is never cut (a cut path names another file):
+// the start stops with the reason.
+void refuse_start(const char* path) {
+    char text[FILE_ERROR_SIZE];
+    std::snprintf(text, sizeof text, "%s, %s", std::strerror(ENAMETOOLONG), path);
+    show_file_error(text);
+    quit_shell(LEAVE_TO_START);
+}
+
+// The archive code's messages, in the box colour it asks for.
+void show_archive_message(const char* text, uint8_t colour) {
+    box_state.box_colour = colour;
+    message_box("%s", text);
 }
 
 }  // namespace
@@ -70,6 +79,7 @@ void fatal_allocation() {
     unhook_critical_errors();
     shell_run.quit = true;
     shell_run.exit_code = 0;
+    note_shell_left();
 }
 
 void make_path_current(const char* path) {
@@ -83,22 +93,22 @@ void make_path_current(const char* path) {
     if (path[0] != '\0') dos_set_current_directory(path);
 }
 
-void quit_shell(int stay_here) {
+void quit_shell(StayHere stay_here) {
     hide_pointer();
-    dos_delete(program_files.batch);
+    if (program_files.batch[0] != '\0') dos_delete(program_files.batch);
     set_video_mode(TEXT_MODE);
     unhook_keyboard();
     unhook_critical_errors();
-    if (stay_here == 0) make_path_current(shell_state.start_directory);
+    if (stay_here == LEAVE_TO_START) make_path_current(shell_state.start_directory);
     shell_run.quit = true;
     shell_run.exit_code = 0;
+    note_shell_left();
 }
 
 int run_shell(int argc, const char* const* argv) {
     reset_run_state();
     hook_keyboard();
     hook_critical_errors();
-    calibrate_delay();
 
     // Without the fourth block the menus are drawn without saving what lies under them.
     const int failed = allocate_memory_blocks();
@@ -110,15 +120,25 @@ int run_shell(int argc, const char* const* argv) {
     mouse_init();
     shell_state.ini_loaded = false;
     shell_state.library_loaded = false;
-    find_program_directory(argc > 0 ? argv[0] : "");
+    const char* program = argc > 0 ? argv[0] : "";
+    const ProgramDirectory found = find_program_directory(program);
     read_start_directory();
-    build_program_files();
-    read_command_line(argc, argv);
+    if (found == PROGRAM_DIRECTORY_TOO_LONG) {
+        refuse_start(program);
+        return shell_run.exit_code;
+    }
+    build_program_files(found);
+    if (const int too_long = read_command_line(argc, argv)) {
+        refuse_start(argv[too_long]);
+        return shell_run.exit_code;
+    }
     set_file_error_box(show_file_error);
     picture_error_box = show_file_error;
+    archive_message = show_archive_message;
 
     run_main_loop();
     set_file_error_box(nullptr);
     picture_error_box = nullptr;
+    archive_message = record_archive_message;
     return shell_run.exit_code;
 }

@@ -1,12 +1,17 @@
 #include "shell/state_dump.h"
 
+#include "dos/dos.h"
+#include "dos/hooks.h"
 #include "filemgr/entry_table.h"
 #include "filemgr/location.h"
 #include "filemgr/panel_view.h"
+#include "files/applications.h"
 #include "files/json_writer.h"
 #include "files/picture_library.h"
 #include "files/settings.h"
 #include "shell/shell.h"
+#include "shell/shell_state.h"
+#include "ui/shown.h"
 
 namespace {
 
@@ -65,16 +70,65 @@ void append_panel(std::string& json) {
     json += "]}";
 }
 
+void append_icons(std::string& json) {
+    json_member(json, "icons");
+    json += '[';
+    for (int slot = 1; slot < icon_bar.count && slot < ICON_SLOTS; ++slot) {
+        const IconRecord& icon = icon_bar.slot[slot];
+        if (slot > 1) json += ',';
+        json += '{';
+        json_number(json, "slot", slot);
+        json_text(json, "title", icon.title);
+        json_number(json, "picture", icon.picture);
+        json_number(json, "cycles", icon.cycles);
+        json_number(json, "return_flag", icon.return_flag);
+        json_number(json, "pause_flag", icon.pause_flag);
+        json_text(json, "path", icon.path);
+        json_text(json, "program", icon.program);
+        json += '}';
+    }
+    json += ']';
+}
+
+void append_ui(std::string& json) {
+    const ShownTexts& s = shown_texts;
+    json_member(json, "ui");
+    json += '{';
+    json_text(json, "message", s.message);
+    json_number(json, "message_colour", s.message_colour);
+    json_text(json, "last_message", s.last_message);
+    json_text(json, "prompt", s.prompt);
+    json_text(json, "dialog", s.dialog);
+    json += '}';
+}
+
+// What the session has run, as the platform counts it.
+void append_session(std::string& json) {
+    SessionFigures figures = session_figures();
+    json_member(json, "session");
+    json += '{';
+    json_number(json, "shell_starts", figures.shell_starts);
+    json_text(json, "last_program", figures.last_program.c_str());
+    json_number(json, "last_status", figures.last_status);
+    json += '}';
+}
+
 }  // namespace
 
 void dump_shell_state(std::string& json) {
     json.clear();
     json += '{';
     append_settings_json(json);
+    append_shell_state_json(json);
+    append_program_files_json(json);
     json_number(json, "picture_count", picture_library.picture_count);
     json_text(json, "error_box", shell_run.error_text);
     append_ranges(json);
     append_entries(json);
     append_panel(json);
+    append_icons(json);
+    append_ui(json);
+    json_number(json, "clock_ms", static_cast<long long>(clock_ms()));
+    append_session(json);
     json += '}';
 }

@@ -9,6 +9,7 @@
 #include "gfx/draw.h"
 #include "gfx/image.h"
 #include "gfx/mouse.h"
+#include "gfx/rect.h"
 #include "gfx/text.h"
 #include "ui/keys.h"
 
@@ -52,8 +53,8 @@ void remove_balloon(const Shown& s) {
 
 BalloonPlace place_balloon(int mx, int my, int len) {
     BalloonPlace p{};
-    p.col = std::min(std::max(mx / 8, 1), 78 - len);
-    p.row = std::min(my / 16 + 2, 28);
+    p.col = std::min(std::max(cell_col(mx), 1), 78 - len);
+    p.row = std::min(cell_row(my) + 2, 28);
     p.x = 8 * p.col;
     p.y = 16 * p.row;
     p.right = p.x + 8 * len + 7;

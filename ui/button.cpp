@@ -4,6 +4,7 @@
 #include "gfx/draw.h"
 #include "gfx/image.h"
 #include "gfx/mouse.h"
+#include "gfx/painter.h"
 #include "gfx/palette.h"
 #include "gfx/text.h"
 #include "ui/window.h"
@@ -30,6 +31,33 @@ const char* const READER_BUTTON_LABELS[READER_BUTTONS] = {
 
 namespace {
 
+// A button kind's bevel: its edges, and their colours in the normal and in the pressed look.
+struct ButtonBevel {
+    uint8_t light, dark, pressed_light, pressed_dark;
+    uint8_t light_width, dark_width;
+    BevelCorners corners;
+
+    Bevel look(int p) const {
+        return {p ? pressed_light : light, p ? pressed_dark : dark, light_width, dark_width,
+                corners};
+    }
+};
+
+constexpr ButtonBevel DIALOG_BEVEL{15, 8, 0, 8, 2, 2, CORNERS_TOP_LEFT};
+constexpr ButtonBevel TEXT_BEVEL{15, 8, 8, 7, 1, 1, CORNERS_BOTTOM_RIGHT};
+constexpr ButtonBevel SYMBOL_BEVEL{15, 8, 0, 7, 1, 2, CORNERS_TOP_LEFT};
+constexpr ButtonBevel PICTURE_BEVEL{15, 8, 0, 7, 1, 1, CORNERS_TOP_LEFT};
+constexpr ButtonBevel LARGE_BEVEL{15, 8, 8, 7, 1, 2, CORNERS_FACE};
+constexpr ButtonBevel READER_BEVEL{15, 8, 0, 7, 1, 1, CORNERS_BOTTOM_RIGHT};
+constexpr Bevel THUMB_BEVEL{15, 8, 1, 2, CORNERS_BOTTOM_RIGHT};
+// The colour-arrow button takes its face from the window and its light from the face.
+ButtonBevel arrow_bevel(uint8_t face) {
+    return {highlight_colour(face), 8, 0, face, 1, 2, CORNERS_BOTTOM_RIGHT};
+}
+// The sunken top-left edge of a check box.
+constexpr Bevel CHECK_BOX_BEVEL{8, 0, 1, 0, CORNERS_TOP_LEFT};
+constexpr uint8_t FACE = 7;
+
 // The pressed look is read once and cleared by every drawing routine.
 int take_pressed() {
     const int p = button_tables.button_pressed_look ? 1 : 0;
@@ -37,9 +65,9 @@ int take_pressed() {
     return p;
 }
 
-bool pointer_in(int x, int y, int dx0, int dx1, int dy0, int dy1) {
-    const int mx = mouse_state.mouse_x - x, my = mouse_state.mouse_y - y;
-    return mx >= dx0 && mx <= dx1 && my >= dy0 && my <= dy1;
+// The hit area of a button at b: x + dx0 ... x + dx1, y + dy0 ... y + dy1.
+Rect hit_area(ButtonPos b, int dx0, int dx1, int dy0, int dy1) {
+    return {b.x + dx0, b.y + dy0, b.x + dx1, b.y + dy1};
 }
 
 // A hit draws the button pressed, holds it, and draws it normal again.
@@ -54,36 +82,26 @@ bool valid(int n, int count) {
     return n >= 0 && n < count;
 }
 
-void draw_symbol(int n, int w) {
+// Wide symbol buttons are 16 pixels wide, narrow ones 15.
+void draw_symbol(int n, int width) {
     const ButtonPos b = button_tables.symbol[n];
     const int p = take_pressed();
     hide_pointer();
     const int x = b.x, y = b.y;
-    fill_rect(x, y, x + w, y + 15, 7);
-    draw_state.line_colour = p ? 0 : 15;
-    hline(x, y, x + w);
-    vline(x, y, y + 15);
-    draw_state.line_colour = p ? 7 : 8;
-    vline(x + w, y + 1, y + 15);
-    hline(x + 1, y + 15, x + w);
-    vline(x + w - 1, y + 2, y + 14);
-    hline(x + 2, y + 14, x + w);
-    rect_outline(x - 1, y - 1, x + w + 1, y + 16, 0);
+    const Rect face = rect_at(x, y, width, 16);
+    draw_box(face, FACE, SYMBOL_BEVEL.look(p));
+    draw_frame(face.grown(1), 0);
     text_state.text_fg = 0;
     draw_char(x + 3 + p, (n == SYMBOL_CLOSE_SMALL ? y : y + 1) + p, SYMBOL_BUTTON_GLYPHS[n]);
 }
 
 void draw_reader_button_look(int i, int p) {
     const int x = 48 * i + 8;
-    fill_cells(6 * i + 1, 44, 6 * i + 6, 75, 7);
-    draw_state.line_colour = p ? 0 : 15;
-    hline(x, 44, x + 46);
-    vline(x, 44, 75);
-    draw_state.line_colour = p ? 7 : 8;
-    vline(x + 46, 44, 75);
-    hline(x, 75, x + 46);
+    // Six cells wide with the black line that parts it from the next.
+    const Rect face = rect_at(x, 44, 47, 32);
+    draw_box(face, FACE, READER_BEVEL.look(p));
     draw_state.line_colour = 0;
-    vline(x + 47, 44, 75);
+    vline(face.right + 1, face.top, face.bottom);
     draw_shadowed_label(x + 3 + p, 54 + p, READER_BUTTON_LABELS[i]);
 }
 
@@ -117,25 +135,16 @@ void draw_dialog_button(int n) {
     const int p = take_pressed();
     hide_pointer();
     const int x = b.x, y = b.y;
-    fill_rect(x, y + 1, x + 79, y + 17, 7);
-    draw_state.line_colour = p ? 0 : 15;
-    hline(x + 1, y, x + 78);
-    hline(x + 2, y + 1, x + 78);
-    vline(x + 1, y, y + 19);
-    vline(x + 2, y + 1, y + 18);
-    draw_state.line_colour = 8;
-    hline(x + 2, y + 19, x + 78);
-    hline(x + 3, y + 18, x + 77);
-    vline(x + 78, y + 1, y + 19);
-    vline(x + 77, y + 2, y + 19);
-    frame_rounded(x, y - 1, x + 79, y + 20);
+    const Rect frame = rect_at(x, y - 1, 80, 22);
+    draw_box(frame.grown(-1), FACE, DIALOG_BEVEL.look(p));
+    frame_rounded(frame.left, frame.top, frame.right, frame.bottom);
     if (n < DIALOG_BUTTONS - 1) draw_shadowed_label(x + 4 + p, y + 2 + p, DIALOG_BUTTON_LABELS[n]);
 }
 
 bool hit_dialog_button(int n) {
     if (!valid(n, DIALOG_BUTTONS)) return false;
     const ButtonPos b = button_tables.dialog[n];
-    if (!pointer_in(b.x, b.y, 0, 79, 0, 19)) return false;
+    if (!pointer_in(hit_area(b, 0, 79, 0, 19))) return false;
     press(draw_dialog_button, n, PRESS_DIALOG_MS);
     return true;
 }
@@ -152,21 +161,16 @@ void draw_text_button(int n) {
     const int p = take_pressed();
     hide_pointer();
     const int x = b.x, y = b.y;
-    fill_rect(x, y, x + 47, y + 16, 7);
-    rect_outline(x - 1, y - 1, x + 49, y + 18, 0);
-    draw_state.line_colour = p ? 8 : 15;
-    hline(x, y, x + 47);
-    vline(x, y, y + 16);
-    draw_state.line_colour = p ? 7 : 8;
-    vline(x + 48, y, y + 17);
-    hline(x, y + 17, x + 47);
+    const Rect face = rect_at(x, y, 49, 18);
+    draw_box(face, FACE, TEXT_BEVEL.look(p));
+    draw_frame(face.grown(1), 0);
     draw_shadowed_label(x + 4 + p, y + 2 + p, TEXT_BUTTON_LABELS[n]);
 }
 
 bool hit_text_button(int n) {
     if (!valid(n, TEXT_BUTTONS)) return false;
     const ButtonPos b = button_tables.text[n];
-    if (!pointer_in(b.x, b.y, 1, 39, 1, 15)) return false;
+    if (!pointer_in(hit_area(b, 1, 39, 1, 15))) return false;
     press(draw_text_button, n, PRESS_TEXT_MS);
     return true;
 }
@@ -184,29 +188,22 @@ void draw_arrow_button(int n) {
     const uint8_t e = window_state.win_bg_colour;
     hide_pointer();
     const int x = b.x, y = b.y;
-    fill_rect(x, y, x + 16, y + 16, e);
-    draw_state.line_colour = p ? 0 : highlight_colour(e);
-    hline(x, y, x + 16);
-    vline(x, y, y + 16);
-    draw_state.line_colour = p ? e : 8;
-    vline(x + 17, y, y + 17);
-    hline(x, y + 17, x + 16);
-    vline(x + 16, y + 1, y + 16);
-    hline(x + 1, y + 16, x + 16);
+    const Rect face = rect_at(x, y, 18, 18);
+    draw_box(face, e, arrow_bevel(e).look(p));
     text_state.text_fg = 0;
     draw_char(x + 4 + p, y + 2 + p, n % 2 == 0 ? 27 : 26);
     if (y != 0) {
-        rect_outline(x - 1, y - 1, x + 18, y + 18, 0);
+        draw_frame(face.grown(1), 0);
     } else if (x <= 620) {
         draw_state.line_colour = 0;
-        vline(x + 18, 0, 18);
+        vline(face.right + 1, 0, 18);
     }
 }
 
 bool hit_arrow_button(int n) {
     if (!valid(n, ARROW_BUTTONS)) return false;
     const ButtonPos b = button_tables.arrow[n];
-    if (!pointer_in(b.x, b.y, 0, 18, 0, 18)) return false;
+    if (!pointer_in(hit_area(b, 0, 18, 0, 18))) return false;
     press(draw_arrow_button, n, PRESS_ARROW_MS);
     return true;
 }
@@ -222,7 +219,7 @@ void place_symbol_button_at_cell(int col, int row, int n) {
 }
 
 void draw_symbol_button(int n) {
-    if (valid(n, SYMBOL_BUTTONS)) draw_symbol(n, 15);
+    if (valid(n, SYMBOL_BUTTONS)) draw_symbol(n, 16);
 }
 
 void place_narrow_symbol_button(int x, int y, int n) {
@@ -232,31 +229,24 @@ void place_narrow_symbol_button(int x, int y, int n) {
 }
 
 void draw_narrow_symbol_button(int n) {
-    if (valid(n, SYMBOL_BUTTONS)) draw_symbol(n, 14);
+    if (valid(n, SYMBOL_BUTTONS)) draw_symbol(n, 15);
 }
 
 bool hit_symbol_button(int n) {
     if (!valid(n, SYMBOL_BUTTONS)) return false;
     const ButtonPos b = button_tables.symbol[n];
-    if (!pointer_in(b.x, b.y, 0, 16, 0, 16)) return false;
+    if (!pointer_in(hit_area(b, 0, 16, 0, 16))) return false;
     press(draw_symbol_button, n, PRESS_SYMBOL_MS);
     return true;
 }
 
 void draw_thumb(int x, int y) {
     hide_pointer();
-    fill_rect(x, y, x + 15, y + 15, 7);
-    draw_state.line_colour = 15;
-    hline(x, y, x + 15);
-    vline(x, y, y + 15);
-    draw_state.line_colour = 8;
-    vline(x + 15, y, y + 14);
-    hline(x, y + 15, x + 15);
-    vline(x + 14, y + 1, y + 13);
-    hline(x + 1, y + 14, x + 15);
+    const Rect face = rect_at(x, y, 16, 16);
+    draw_box(face, FACE, THUMB_BEVEL);
     draw_state.line_colour = 0;
-    hline(x, y - 1, x + 15);
-    hline(x, y + 16, x + 15);
+    hline(face.left, face.top - 1, face.right);
+    hline(face.left, face.bottom + 1, face.right);
 }
 
 void place_picture_button(int x, int y, int n) {
@@ -271,21 +261,16 @@ void draw_picture_button(int n) {
     const int p = take_pressed();
     hide_pointer();
     const int x = b.x, y = b.y;
-    fill_rect(x, y, x + 16, y + 15, 7);
-    draw_state.line_colour = p ? 0 : 15;
-    hline(x, y, x + 16);
-    vline(x, y, y + 15);
-    draw_state.line_colour = p ? 7 : 8;
-    vline(x + 16, y + 1, y + 15);
-    hline(x + 1, y + 15, x + 16);
-    rect_outline(x - 1, y - 1, x + 17, y + 16, 0);
+    const Rect face = rect_at(x, y, 17, 16);
+    draw_box(face, FACE, PICTURE_BEVEL.look(p));
+    draw_frame(face.grown(1), 0);
     draw_picture_at_top(x + 2 + p, y + 3 + p, PICTURE_X);
 }
 
 bool hit_picture_button(int n) {
     if (!valid(n, PICTURE_BUTTONS)) return false;
     const ButtonPos b = button_tables.picture[n];
-    if (!pointer_in(b.x, b.y, 0, 16, 0, 16)) return false;
+    if (!pointer_in(hit_area(b, 0, 16, 0, 16))) return false;
     press(draw_picture_button, n, PRESS_PICTURE_MS);
     return true;
 }
@@ -305,17 +290,10 @@ void draw_large_button(int n) {
     const ButtonPos b = button_tables.large[n];
     const int p = take_pressed();
     hide_pointer();
-    const int x = 8 * b.x, y = 16 * b.y;
-    fill_rect(x, y, x + 39, y + 31, 7);
-    draw_state.line_colour = p ? 8 : 15;
-    hline(x, y, x + 38);
-    vline(x, y, y + 30);
-    draw_state.line_colour = p ? 7 : 8;
-    hline(x + 1, y + 31, x + 39);
-    vline(x + 39, y + 1, y + 31);
-    hline(x + 2, y + 30, x + 38);
-    vline(x + 38, y + 2, y + 30);
-    rect_outline(x - 1, y - 1, x + 40, y + 32, 0);
+    const Rect face = cell_rect(b.x, b.y, b.x + 4, b.y + 1);
+    const int x = face.left, y = face.top;
+    draw_box(face, FACE, LARGE_BEVEL.look(p));
+    draw_frame(face.grown(1), 0);
     if (n == LARGE_GO) {
         text_state.text_fg = 8;
         draw_text(x + p + 12, y + p + 10, "GO");
@@ -330,8 +308,7 @@ namespace {
 
 bool hit_large(int n) {
     const ButtonPos b = button_tables.large[n];
-    const int col = mouse_state.mouse_x / 8, row = mouse_state.mouse_y / 16;
-    if (col < b.x || col > b.x + 4 || row < b.y || row > b.y + 1) return false;
+    if (!pointer_in(cell_rect(b.x, b.y, b.x + 4, b.y + 1))) return false;
     press(draw_large_button, n, PRESS_LARGE_MS);
     return true;
 }
@@ -350,7 +327,7 @@ void draw_reader_buttons() {
     hide_pointer();
     for (int i = 0; i < READER_BUTTONS; ++i)
         draw_reader_button(i);
-    rect_outline(7, 43, 632, 76, 0);
+    draw_frame({7, 43, 632, 76}, 0);
 }
 
 void draw_reader_button(int i) {
@@ -360,19 +337,26 @@ void draw_reader_button(int i) {
     draw_reader_button_look(i, p);
 }
 
+namespace {
+
+// A check box at window-relative cell (col, row): a white square x ... x + 15, y + 1 ... y + 13
+// from the cell's corner (x, y), under a dark edge one pixel further out along its top and left.
+Rect check_box_area(int col, int row) {
+    const Rect cell = cell_at(window_state.win_left + col, window_state.win_top + row);
+    return {cell.left, cell.top, cell.left + 16, cell.top + 14};
+}
+
+}  // namespace
+
 void draw_check_box(int col, int row, bool ticked) {
-    const int x = 8 * (window_state.win_left + col), y = 16 * (window_state.win_top + row);
-    draw_state.line_colour = 8;
-    hline(x - 1, y, x + 16);
-    vline(x - 1, y, y + 14);
-    fill_rect(x, y + 1, x + 15, y + 13, 15);
-    if (ticked) draw_picture_at_top(x, y + 1, PICTURE_CHECK_MARK);
+    const Rect a = check_box_area(col, row);
+    draw_bevel({a.left - 1, a.top, a.right, a.bottom}, CHECK_BOX_BEVEL);
+    fill_rect(a.left, a.top + 1, a.right - 1, a.bottom - 1, 15);
+    if (ticked) draw_picture_at_top(a.left, a.top + 1, PICTURE_CHECK_MARK);
 }
 
 bool hit_check_box(int col, int row) {
-    const int x = 8 * (window_state.win_left + col), y = 16 * (window_state.win_top + row);
-    const int mx = mouse_state.mouse_x, my = mouse_state.mouse_y;
-    return x < mx && mx < x + 16 && y < my && my < y + 14;
+    return check_box_area(col, row).contains_inside(mouse_state.mouse_x, mouse_state.mouse_y);
 }
 
 void place_spinner(int s, int col, int row) {

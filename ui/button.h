@@ -55,6 +55,7 @@ constexpr uint16_t PRESS_LARGE_MS = 120;
 
 struct ButtonPos {
     int x, y;
+    bool operator==(const ButtonPos&) const = default;
 };
 
 struct ButtonTables {
@@ -66,6 +67,7 @@ struct ButtonTables {
     ButtonPos picture[PICTURE_BUTTONS];
     ButtonPos large[LARGE_BUTTONS];  // screen cells
     ButtonPos spinner[SPINNERS];     // 1-based screen cells
+    bool operator==(const ButtonTables&) const = default;
 };
 extern ButtonTables button_tables;
 

@@ -49,6 +49,7 @@ struct KeyState {
     bool key_right_shift, key_left_shift;
     bool key_left_alt, key_left_ctrl;
     bool insert_mode;  // the line editor's, kept from one edit to the next
+    bool operator==(const KeyState&) const = default;
 };
 extern KeyState key_state;
 

@@ -5,6 +5,7 @@
 
 #include "gfx/draw.h"
 #include "gfx/mouse.h"
+#include "gfx/painter.h"
 #include "gfx/palette.h"
 #include "gfx/text.h"
 #include "ui/button.h"
@@ -95,7 +96,7 @@ int16_t click(Editor& e) {
         set_drag_mode(DRAG_MOVE);
         return KEY_MOVE;
     }
-    const int col = mouse_state.mouse_x / 8 + 1, row = mouse_state.mouse_y / 16 + 1;
+    const int col = cell_col(mouse_state.mouse_x) + 1, row = cell_row(mouse_state.mouse_y) + 1;
     if (row == e.row && col >= e.start_col && col < e.end_col) {
         e.pos = std::min(col - e.start_col, text_length(e));
         return 0;
@@ -110,16 +111,11 @@ void draw_edit_field(int col, int row, int width) {
     const int X = 8 * (window_state.win_left + col), Y = 16 * (window_state.win_top + row);
     const int W = 8 * width;
     hide_pointer();
-    draw_state.line_colour = 8;
-    hline(X - 2, Y - 2, X + W + 9);
-    vline(X - 3, Y - 2, Y + 17);
-    draw_state.line_colour = 0;
-    hline(X - 2, Y - 1, X + W + 8);
-    vline(X - 2, Y - 1, Y + 16);
-    draw_state.line_colour = highlight_colour(window_state.win_bg_colour);
-    hline(X - 2, Y + 17, X + W + 9);
-    vline(X + W + 9, Y - 1, Y + 16);
-    fill_rect(X - 1, Y, X + W + 7, Y + 15, scheme_colour(COLOUR_INPUT_BACKGROUND));
+    // Sunken: dark above and left, then black inside that; the window's light below and right.
+    const Rect edge{X - 3, Y - 2, X + W + 9, Y + 17};
+    draw_bevel(edge, {8, highlight_colour(window_state.win_bg_colour), 1, 1, CORNERS_TOP_LEFT});
+    draw_bevel(edge.grown(-1), {0, 0, 1, 0, CORNERS_TOP_LEFT});
+    fill_rect(edge.grown(-2), scheme_colour(COLOUR_INPUT_BACKGROUND));
 }
 
 void draw_labelled_field(int col, int row, int width, int button, const char* label) {

@@ -9,6 +9,7 @@ struct LineEditorOptions {
     // One-shot: the next edit_line keeps keys typed ahead. A dialog sets it when it goes back
     // into a field it already showed (after moving it), so keys meant for it are not lost.
     bool keep_typeahead;
+    bool operator==(const LineEditorOptions&) const = default;
 };
 extern LineEditorOptions line_editor_options;
 

@@ -10,6 +10,7 @@ struct ListState {
     int list_first;            // item shown on the first row
     int list_last;
     int list_text_width;  // cells an item is padded to
+    bool operator==(const ListState&) const = default;
 };
 extern ListState list_state;
 

@@ -7,10 +7,12 @@
 
 #include "gfx/draw.h"
 #include "gfx/mouse.h"
+#include "gfx/screen.h"
 #include "ui/button.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/move_size.h"
+#include "ui/shown.h"
 #include "ui/window.h"
 
 BoxState box_state;
@@ -23,8 +25,6 @@ constexpr int STATUS_BOX_HEIGHT = 3;
 constexpr int MIN_BOX_WIDTH = 40;
 constexpr int PROMPT_MIN_WIDTH = 30;
 constexpr int PROMPT_FIXED_HEIGHT = 6;
-constexpr int SCREEN_COLS = 80;
-constexpr int SCREEN_ROWS = 30;
 
 void show_box(const char* text) {
     BoxState& b = box_state;
@@ -36,7 +36,7 @@ void show_box(const char* text) {
     b.box_width = std::max(len + 4, MIN_BOX_WIDTH);
     b.box_left = 40 - b.box_width / 2;
     // The whole box stays on the screen.
-    b.box_top = std::clamp(b.box_top, 0, SCREEN_ROWS - b.box_height);
+    b.box_top = std::clamp(b.box_top, 0, TEXT_ROWS_GRAPHICS - b.box_height);
     const int right = b.box_left + b.box_width - 1;
     const int bottom = b.box_top + b.box_height - 1;
     window_state.panel_title_strip = false;
@@ -71,6 +71,13 @@ int16_t wait_for_answer() {
     }
 }
 
+// The text as the box shows it, cut to the box's room.
+void copy_message_text(char* out, const char* text) {
+    const size_t length = std::min(std::strlen(text), static_cast<size_t>(BOX_TEXT_MAX));
+    std::memcpy(out, text, length);
+    out[length] = '\0';
+}
+
 struct PanelOptions {
     bool strip;
     uint8_t title_colour, face_colour;
@@ -91,6 +98,9 @@ int16_t message_box(const char* format, ...) {
     va_end(args);
     BoxState& b = box_state;
     b.remembered_shape = mouse_state.pointer_shape;
+    copy_message_text(shown_texts.message, text);
+    copy_message_text(shown_texts.last_message, text);
+    shown_texts.message_colour = b.box_colour;
     int16_t result = 0;
     for (;;) {
         b.box_height = MESSAGE_BOX_HEIGHT;
@@ -107,6 +117,7 @@ int16_t message_box(const char* format, ...) {
         close_status_box();
         b.box_top = row;
     }
+    shown_texts.message[0] = '\0';
     reset_box_style();
     set_pointer_shape(b.remembered_shape);
     b.box_height = STATUS_BOX_HEIGHT;
@@ -161,16 +172,17 @@ int16_t prompt(const char* label, char* text, int length) {
     const WindowState& w = window_state;
     const PanelOptions caller{w.panel_title_strip, w.panel_title_colour, w.panel_face_colour};
     PromptGeometry& g = prompt_geometry;
+    copy_shown(shown_texts.prompt, label);
     // Shown again after a move or size: the user is still in the same field.
     for (bool again = false;; again = true) {
         window_state.panel_title_strip = caller.strip;
         window_state.panel_title_colour = caller.title_colour;
         window_state.panel_face_colour = caller.face_colour;
-        const int width = std::min(
-            SCREEN_COLS, std::max(g.prompt_width, static_cast<int>(std::strlen(label)) + 4));
+        const int width =
+            std::min(TEXT_COLS, std::max(g.prompt_width, static_cast<int>(std::strlen(label)) + 4));
         // The whole prompt stays on the screen.
-        g.prompt_left = std::clamp(g.prompt_left, 0, SCREEN_COLS - width);
-        g.prompt_top = std::clamp(g.prompt_top, 0, SCREEN_ROWS - g.prompt_height);
+        g.prompt_left = std::clamp(g.prompt_left, 0, TEXT_COLS - width);
+        g.prompt_top = std::clamp(g.prompt_top, 0, TEXT_ROWS_GRAPHICS - g.prompt_height);
         const int right = g.prompt_left + width - 1;
         const int bottom = g.prompt_top + g.prompt_height - 1;
         hide_pointer();
@@ -213,13 +225,14 @@ int16_t prompt(const char* label, char* text, int length) {
         line_editor_options.keep_typeahead = false;
         if (mode == 0) {
             restore_under_window();
+            shown_texts.prompt[0] = '\0';
             if (code == KEY_ENTER && text[0] == 0) return 0;
             return code;
         }
         set_drag_mode(mode);
         g.prompt_width = width;
         move_size_window(g.prompt_left, g.prompt_top, g.prompt_width, g.prompt_height,
-                         PROMPT_MIN_WIDTH, PROMPT_FIXED_HEIGHT, SCREEN_COLS, PROMPT_FIXED_HEIGHT);
+                         PROMPT_MIN_WIDTH, PROMPT_FIXED_HEIGHT, TEXT_COLS, PROMPT_FIXED_HEIGHT);
         restore_under_window();
     }
 }

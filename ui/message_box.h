@@ -13,11 +13,13 @@ struct BoxState {
     int box_left, box_top, box_width, box_height;  // cells; box_top is kept between boxes
     bool box_shown;
     uint8_t remembered_shape;
+    bool operator==(const BoxState&) const = default;
 };
 extern BoxState box_state;
 
 struct PromptGeometry {
     int prompt_left, prompt_top, prompt_width, prompt_height;  // cells, kept for the run
+    bool operator==(const PromptGeometry&) const = default;
 };
 extern PromptGeometry prompt_geometry;
 

@@ -4,115 +4,91 @@
 
 #include "gfx/draw.h"
 #include "gfx/mouse.h"
-#include "gfx/palette.h"
-#include "gfx/text.h"
+#include "gfx/painter.h"
 #include "ui/keys.h"
 #include "ui/window.h"
 
-MenuState menu_state;
+MoveSizeState move_size_state;
 
 namespace {
 
-constexpr int MENU_WIDTH = 122;  // x ... x + 121
-constexpr int DEFAULT_MENU_X = 3;
-constexpr int DEFAULT_MENU_Y = 22;
 constexpr int START_TOP_LIMIT = 48;
 constexpr int SIZE_KEY_SHIFT = 1000;  // plain arrows resize while sizing
-
-const char* const FULL_MENU[] = {"", " M_ove", " S_ize", " C_lose", ""};
-const int16_t FULL_MENU_KEYS[] = {'m', 's', 'c', KEY_ALT_M, KEY_ALT_S, KEY_ALT_F4};
-const char* const CLOSE_MENU[] = {"", " C_lose      ", ""};
-const int16_t CLOSE_MENU_KEYS[] = {'c', KEY_ALT_F4};
-
-void draw_menu_item(int x, int y, const char* label, uint8_t bg, uint8_t fg) {
-    text_state.text_bg = bg;
-    text_state.text_fg = fg;
-    draw_text_opaque(x, y, "               ");
-    draw_text(x, y, label);
-}
-
-struct Rect {
-    int x, y, w, h;
-    bool operator==(const Rect&) const = default;
-};
 
 // The candidate that the pointer gives in the drag mode.
 Rect follow_pointer(const Rect& r, int mode, int min_w, int min_h, int max_w, int max_h) {
     const int mx = mouse_state.mouse_x, my = mouse_state.mouse_y;
-    const int limit = menu_state.window_top_limit;
-    const int R = r.x + r.w - 1, B = r.y + r.h - 1;
+    const int limit = move_size_state.window_top_limit;
     Rect n = r;
     if (mode == DRAG_MOVE) {
-        n.x = std::max(mx, 0);
-        if (n.x + n.w - 1 > SCREEN_W - 1) n.x = SCREEN_W - n.w;
-        n.y = std::max(my, limit);
-        if (n.y + n.h - 1 > SCREEN_H - 1) n.y = SCREEN_H - n.h;
-        return n;
+        int x = std::max(mx, 0), y = std::max(my, limit);
+        if (x + r.width() - 1 > SCREEN_W - 1) x = SCREEN_W - r.width();
+        if (y + r.height() - 1 > SCREEN_H - 1) y = SCREEN_H - r.height();
+        return r.moved_to(x, y);
     }
+    // The left and top edges move against the fixed right and bottom ones.
     if (mode == DRAG_LEFT || mode == DRAG_TOP_LEFT) {
-        n.x = mx;
-        if (R - n.x + 1 < min_w) n.x = R - min_w + 1;
-        if (R - n.x + 1 > max_w) n.x = R - max_w + 1;
-        n.w = R - n.x + 1;
+        n.left = mx;
+        if (n.width() < min_w) n.left = n.right - min_w + 1;
+        if (n.width() > max_w) n.left = n.right - max_w + 1;
     }
     if (mode == DRAG_TOP || mode == DRAG_TOP_LEFT) {
-        n.y = std::max(my, limit);
-        if (B - n.y + 1 < min_h) n.y = B - min_h + 1;
-        if (B - n.y + 1 > max_h) n.y = B - max_h + 1;
-        n.h = B - n.y + 1;
+        n.top = std::max(my, limit);
+        if (n.height() < min_h) n.top = n.bottom - min_h + 1;
+        if (n.height() > max_h) n.top = n.bottom - max_h + 1;
     }
     if (mode == DRAG_RIGHT || mode == DRAG_BOTTOM_RIGHT) {
-        n.w = mx - n.x + 1;
-        if (n.x + n.w - 1 > SCREEN_W - 1) n.w = SCREEN_W - n.x;
-        n.w = std::clamp(n.w, min_w, std::max(min_w, max_w));
+        int w = mx - n.left + 1;
+        if (n.left + w - 1 > SCREEN_W - 1) w = SCREEN_W - n.left;
+        n = n.sized(std::clamp(w, min_w, std::max(min_w, max_w)), n.height());
     }
     if (mode == DRAG_BOTTOM || mode == DRAG_BOTTOM_RIGHT) {
-        n.h = my - n.y;
-        if (n.y + n.h - 1 > SCREEN_H - 1) n.h = SCREEN_H - n.y;
-        n.h = std::clamp(n.h, min_h, std::max(min_h, max_h));
+        int h = my - n.top;
+        if (n.top + h - 1 > SCREEN_H - 1) h = SCREEN_H - n.top;
+        n = n.sized(n.width(), std::clamp(h, min_h, std::max(min_h, max_h)));
     }
     return n;
 }
 
 // Applies a key to the candidate; true when the key ends the loop.
 bool apply_key(int key, Rect& n, int min_w, int min_h, int max_w, int max_h) {
-    const int limit = menu_state.window_top_limit;
+    const int limit = move_size_state.window_top_limit;
     switch (key) {
         case KEY_TAB:
         case KEY_ENTER:
         case KEY_ESC:
             return true;
         case KEY_LEFT:
-            n.x = std::max(n.x - 8, 0);
+            n = n.moved_to(std::max(n.left - 8, 0), n.top);
             break;
         case KEY_RIGHT:
-            if (n.x + n.w - 1 < 632) n.x += 8;
+            if (n.right < 632) n = n.moved_to(n.left + 8, n.top);
             break;
         case KEY_UP:
-            n.y = std::max(n.y - 16, limit);
+            n = n.moved_to(n.left, std::max(n.top - 16, limit));
             break;
         case KEY_DOWN:
-            if (n.y + 16 + n.h - 1 <= SCREEN_H - 1) n.y += 16;
+            if (n.bottom + 16 <= SCREEN_H - 1) n = n.moved_to(n.left, n.top + 16);
             break;
         case '-':
         case KEY_ALT_UP:
         case KEY_UP + SIZE_KEY_SHIFT:
-            n.h = std::max(n.h - 16, min_h);
+            n = n.sized(n.width(), std::max(n.height() - 16, min_h));
             break;
         case '+':
         case KEY_ALT_DOWN:
         case KEY_DOWN + SIZE_KEY_SHIFT:
-            if (n.y + n.h - 1 < 464) n.h = std::min(n.h + 16, max_h);
+            if (n.bottom < 464) n = n.sized(n.width(), std::min(n.height() + 16, max_h));
             break;
         case '<':
         case KEY_ALT_LEFT:
         case KEY_LEFT + SIZE_KEY_SHIFT:
-            n.w = std::max(n.w - 8, min_w);
+            n = n.sized(std::max(n.width() - 8, min_w), n.height());
             break;
         case '>':
         case KEY_ALT_RIGHT:
         case KEY_RIGHT + SIZE_KEY_SHIFT:
-            if (n.x + n.w - 1 < SCREEN_W - 1) n.w = std::min(n.w + 8, max_w);
+            if (n.right < SCREEN_W - 1) n = n.sized(std::min(n.width() + 8, max_w), n.height());
             break;
         default:
             break;
@@ -126,116 +102,33 @@ int floor_div(int a, int b) {
 
 }  // namespace
 
-void reset_menu_state() {
-    menu_state = MenuState{DEFAULT_MENU_X, DEFAULT_MENU_Y, false, START_TOP_LIMIT};
-}
-
-int popup_menu(const char* const* labels, const int16_t* keys, int n) {
-    hide_pointer();
-    set_pointer_shape(POINTER_ARROW);
-    MenuState& m = menu_state;
-    int x, y;
-    uint8_t colour;
-    if (m.menu_on_screen) {
-        x = m.menu_x;
-        y = m.menu_y;
-        colour = scheme_colour(COLOUR_TITLE_BAR);
-    } else {
-        x = win_x0() + m.menu_x;
-        y = win_y0() + m.menu_y;
-        colour = window_state.win_title_colour;
-    }
-    // The area saved reaches back to the window's left edge (the close box column).
-    const int save_left = m.menu_on_screen ? x : win_x0();
-    const int height = 16 * (n + 2);
-    // Kept on the screen, so that every item can be seen and chosen.
-    x = std::clamp(x, 0, SCREEN_W - MENU_WIDTH);
-    y = std::clamp(y, 0, std::max(0, SCREEN_H - height));
-    const int right = x + MENU_WIDTH - 1, bottom = y + height - 1;
-    save_under_menu(std::clamp(save_left, 0, x), y, right, bottom);
-    fill_rect(x, y, right, bottom, colour);
-    text_state.text_fg = 0;
-    for (int i = 0; i < n + 2; ++i)
-        draw_text(x, y + 16 * i, labels[i]);
-    rect_outline(x, y, right, bottom, 0);
-
-    int g = 0;
-    int result = 0;
-    for (bool done = false; !done;) {
-        draw_menu_item(x, y + 16 * (g + 1), labels[g + 1], 0, colour);
-        if (mouse_state.mouse_input) wait_for_release();
-        Input in = wait_for_input();
-        if (in.click) {
-            const int mx = mouse_state.mouse_x, my = mouse_state.mouse_y;
-            if (mx <= x || mx >= right || my <= y || my >= bottom) {
-                result = 0;
-                done = true;
-            } else if (my >= y + 16 && my < y + 16 * (n + 1)) {
-                // The item drawn under the pointer.
-                result = keys[n + (my - y - 16) / 16];
-                done = true;
-            }
-            draw_menu_item(x, y + 16 * (g + 1), labels[g + 1], colour, 0);
-            continue;
-        }
-        draw_menu_item(x, y + 16 * (g + 1), labels[g + 1], colour, 0);
-        for (int i = 0; i < n && !done; ++i)
-            if (in.key == keys[i]) {
-                result = keys[n + i];
-                done = true;
-            }
-        if (done) break;
-        if (in.key == KEY_ENTER) {
-            result = keys[n + g];
-            done = true;
-        } else if (in.key == KEY_ESC) {
-            result = 0;
-            done = true;
-        } else if (in.key == KEY_UP) {
-            g = g > 0 ? g - 1 : n - 1;
-        } else if (in.key == KEY_DOWN) {
-            g = g < n - 1 ? g + 1 : 0;
-        }
-    }
-    restore_under_menu();
-    m.menu_x = DEFAULT_MENU_X;
-    m.menu_y = DEFAULT_MENU_Y;
-    // A move or size chosen with the button still down follows the pointer.
-    if (mouse_state.mouse_input && result != KEY_ALT_M && result != KEY_ALT_S) wait_for_release();
-    return result;
-}
-
-int window_menu() {
-    return popup_menu(FULL_MENU, FULL_MENU_KEYS, 3);
-}
-
-int window_menu_close_only() {
-    return popup_menu(CLOSE_MENU, CLOSE_MENU_KEYS, 1);
+void reset_move_size_state() {
+    move_size_state = MoveSizeState{START_TOP_LIMIT};
 }
 
 int hit_window_edge(int default_code) {
     const int x = mouse_state.mouse_x, y = mouse_state.mouse_y;
-    const int x0 = win_x0(), x1 = win_x1(), y0 = win_y0(), y1 = win_y1();
-    if (x < x0 || x > x1 || y < y0 || y > y1) return default_code;
-    if (x <= x0 + 4) return DRAG_LEFT;
-    if (x >= x1 - 3) return DRAG_RIGHT;
-    if (y <= y0 + 4) return DRAG_TOP;
-    if (y >= y1 - 3) return DRAG_BOTTOM;
+    const Rect w = win_rect();
+    if (!w.contains(x, y)) return default_code;
+    if (x <= w.left + 4) return DRAG_LEFT;
+    if (x >= w.right - 3) return DRAG_RIGHT;
+    if (y <= w.top + 4) return DRAG_TOP;
+    if (y >= w.bottom - 3) return DRAG_BOTTOM;
     return default_code;
 }
 
 int refine_corner(int code) {
     const int x = mouse_state.mouse_x, y = mouse_state.mouse_y;
-    const int x0 = win_x0(), x1 = win_x1(), y0 = win_y0(), y1 = win_y1();
+    const Rect w = win_rect();
     switch (code) {
         case DRAG_TOP:
-            return x < x0 + 20 ? DRAG_TOP_LEFT : code;
+            return x < w.left + 20 ? DRAG_TOP_LEFT : code;
         case DRAG_LEFT:
-            return y < y0 + 20 ? DRAG_TOP_LEFT : code;
+            return y < w.top + 20 ? DRAG_TOP_LEFT : code;
         case DRAG_RIGHT:
-            return y >= y1 - 19 ? DRAG_BOTTOM_RIGHT : code;
+            return y >= w.bottom - 19 ? DRAG_BOTTOM_RIGHT : code;
         case DRAG_BOTTOM:
-            return x >= x1 - 19 ? DRAG_BOTTOM_RIGHT : code;
+            return x >= w.right - 19 ? DRAG_BOTTOM_RIGHT : code;
         default:
             return code;
     }
@@ -253,15 +146,15 @@ void set_drag_mode(int mode) {
 
 int16_t move_size_window(int& col, int& row, int& width, int& height, int min_width, int min_height,
                          int max_width, int max_height) {
-    Rect r{std::min(8 * col, 631), std::min(16 * row, 463), 8 * width, 16 * height};
+    Rect r = rect_at(std::min(8 * col, 631), std::min(16 * row, 463), 8 * width, 16 * height);
     const int min_w = 8 * min_width, min_h = 16 * min_height;
     const int max_w = 8 * max_width, max_h = 16 * max_height;
-    MenuState& m = menu_state;
+    MoveSizeState& m = move_size_state;
     m.window_top_limit = (m.window_top_limit + 15) / 16 * 16;
     const int mode = mouse_state.pointer_shape;
     int16_t key = 0;
     for (;;) {
-        rubber_band(r.x, r.y, r.w, r.h);
+        rubber_band(r.left, r.top, r.width(), r.height());
         Rect n = r;
         key = 0;
         if (mouse_state.mouse_input) {
@@ -276,21 +169,21 @@ int16_t move_size_window(int& col, int& row, int& width, int& height, int min_wi
                     break;
                 }
                 n = follow_pointer(r, mode, min_w, min_h, max_w, max_h);
-                if (!(n == r)) break;
+                if (n != r) break;
             }
         } else {
             key = read_key();
         }
-        rubber_band(r.x, r.y, r.w, r.h);
+        rubber_band(r.left, r.top, r.width(), r.height());
         if (mode != DRAG_MOVE && key > KEY_EXTENDED) key += SIZE_KEY_SHIFT;
         if (apply_key(key, n, min_w, min_h, max_w, max_h)) break;
         r = n;
     }
-    r.w = std::min(r.w, SCREEN_W);
-    col = floor_div(r.x, 8);
-    row = floor_div(r.y, 16);
-    width = floor_div(r.w + 7, 8);
-    height = floor_div(r.h + 15, 16);
+    const int w = std::min(r.width(), SCREEN_W);
+    col = cell_col(r.left);
+    row = cell_row(r.top);
+    width = floor_div(w + CELL_WIDTH - 1, CELL_WIDTH);
+    height = floor_div(r.height() + CELL_HEIGHT - 1, CELL_HEIGHT);
     m.window_top_limit = 16;
     mouse_state.mouse_input = false;
     set_drag_mode(POINTER_ARROW);

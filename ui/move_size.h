@@ -1,15 +1,14 @@
-// Moving, sizing and closing windows: the pop-up menu (and the window control menus built on
-// it), the frame zones under the pointer, and the move/size loop with its rubber-band frame,
-// driven by the mouse or by the arrow keys.
+// Moving and sizing windows: the frame zones under the pointer, and the move/size loop with its
+// rubber-band frame, driven by the mouse or by the arrow keys. The window control menus that
+// start it are in ui/popup_menu.h.
 #pragma once
 #include <cstdint>
 
-struct MenuState {
-    int menu_x, menu_y;    // offset of a menu from the current window, or its screen position
-    bool menu_on_screen;   // place at (menu_x, menu_y) on the screen, in the title bar colour
+struct MoveSizeState {
     int window_top_limit;  // the smallest pixel y a window's top may take while moved or sized
+    bool operator==(const MoveSizeState&) const = default;
 };
-extern MenuState menu_state;
+extern MoveSizeState move_size_state;
 
 // Drag modes: the pointer-shape numbers of the frame zones.
 constexpr int DRAG_MOVE = 4;
@@ -20,14 +19,8 @@ constexpr int DRAG_RIGHT = 8;
 constexpr int DRAG_TOP_LEFT = 9;
 constexpr int DRAG_BOTTOM_RIGHT = 11;
 
-// At each start of the shell: menus below the close box, top limit 48.
-void reset_menu_state();
-
-// labels: n + 2 strings (an empty first and last line around the items); keys: n keys that
-// choose items, then the n results. Returns the chosen result, or 0 when left without a choice.
-int popup_menu(const char* const* labels, const int16_t* keys, int n);
-int window_menu();
-int window_menu_close_only();
+// At each start of the shell: top limit 48.
+void reset_move_size_state();
 
 int hit_window_edge(int default_code);
 int refine_corner(int code);

@@ -4,8 +4,8 @@
 
 #include "gfx/draw.h"
 #include "gfx/mouse.h"
+#include "gfx/painter.h"
 #include "ui/button.h"
-#include "ui/keys.h"
 #include "ui/window.h"
 
 ScrollBar scroll_bar;
@@ -45,7 +45,7 @@ void scroll_bar_open(bool with_thumb) {
 
     hide_pointer();
     fill_rect(s.sb_left, s.sb_track_top, s.sb_right, s.sb_track_end + 15, s.sb_open_colour);
-    rect_outline(s.sb_left - 1, s.sb_track_top - 18, s.sb_right + 1, s.sb_track_end + 32, 0);
+    draw_frame({s.sb_left - 1, s.sb_track_top - 18, s.sb_right + 1, s.sb_track_end + 32}, 0);
     hline(s.sb_left, s.sb_track_top - 1, s.sb_right);
     hline(s.sb_left, s.sb_track_end + 16, s.sb_right);
     if (s.sb_open_buttons) {
@@ -85,21 +85,20 @@ void scroll_bar_show_item(int i, int n) {
     scroll_bar_set_pos(static_cast<int>(static_cast<int64_t>(i) * scroll_bar.sb_range / (n - 1)));
 }
 
-int scroll_bar_click(int n, int& i) {
+ScrollBarClick scroll_bar_click(int n, int& i) {
     const ScrollBar& s = scroll_bar;
-    if (n <= 1) return -1;
-    const int x = mouse_state.mouse_x, y = mouse_state.mouse_y;
-    if (x < s.sb_left || x > s.sb_right || y < s.sb_hit_top || y > s.sb_hit_bottom) return -1;
+    if (n <= 1) return SCROLL_MISSED;
+    if (!pointer_in({s.sb_left, s.sb_hit_top, s.sb_right, s.sb_hit_bottom})) return SCROLL_MISSED;
     if (s.sb_open_buttons) {
-        if (hit_symbol_button(SYMBOL_UP)) return KEY_UP;
-        if (hit_symbol_button(SYMBOL_DOWN)) return KEY_DOWN;
+        if (hit_symbol_button(SYMBOL_UP)) return SCROLL_UP;
+        if (hit_symbol_button(SYMBOL_DOWN)) return SCROLL_DOWN;
     }
-    if (!has_room()) return -1;
-    int e = y - s.sb_track_top;
+    if (!has_room()) return SCROLL_MISSED;
+    int e = mouse_state.mouse_y - s.sb_track_top;
     if (!s.sb_open_buttons && e < 0) e = 0;
     if (static_cast<unsigned>(e) >= static_cast<unsigned>(s.sb_range)) e = s.sb_range;
     const int f = static_cast<int>(static_cast<int64_t>(e) * n / s.sb_range);
     scroll_bar_set_pos(e);
     i = f < n - 1 ? f : n - 1;
-    return 1;
+    return SCROLL_TRACK;
 }

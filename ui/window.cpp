@@ -6,8 +6,10 @@
 
 #include "gfx/draw.h"
 #include "gfx/mouse.h"
+#include "gfx/painter.h"
 #include "gfx/text.h"
 #include "ui/button.h"
+#include "ui/shown.h"
 
 WindowState window_state;
 
@@ -15,6 +17,11 @@ namespace {
 
 // Cells are 8 x 16 pixels; window_text takes the text cursor's 1-based cells.
 constexpr int TEXT_BUFFER = 256;
+
+// The panel window's raised face.
+constexpr Bevel PANEL_BEVEL{15, 8, 1, 1, CORNERS_TOP_LEFT};
+// The shadow below and right of the close box's bar.
+constexpr Bevel CLOSE_BAR_SHADOW{0, 8, 0, 1, CORNERS_FACE};
 
 void set_geometry(int left, int top, int right, int bottom) {
     WindowState& w = window_state;
@@ -31,6 +38,7 @@ void set_geometry(int left, int top, int right, int bottom) {
 
 void reset_window_state() {
     window_state = WindowState{};
+    reset_shown_texts();
     WindowState& w = window_state;
     w.win_bg_colour = 7;
     w.win_title_colour = 7;
@@ -47,7 +55,9 @@ void open_window(int left, int top, int right, int bottom, const char* title) {
     WindowState& w = window_state;
     set_geometry(left, top, right, bottom);
     w.panel_strip_buttons_shown = false;
-    const int x0 = win_x0(), x1 = win_x1(), y0 = win_y0(), y1 = win_y1();
+    copy_shown(shown_texts.dialog, title);
+    const Rect r = win_rect();
+    const int x0 = r.left, x1 = r.right, y0 = r.top, y1 = r.bottom;
     fill_cells(left, y0, right, y1, w.win_bg_colour);
     draw_state.line_colour = 0;
     hline(w.opt_size_grips ? x0 : x0 + 4, y0 + 22, x1 - 4);
@@ -59,8 +69,8 @@ void open_window(int left, int top, int right, int bottom, const char* title) {
         draw_state.line_colour = 0;
         vline(x0 + 22, y0 + 4, y0 + 21);
     }
-    rect_outline(x0, y0, x1, y1, 0);
-    rect_outline(x0 + 3, y0 + 3, x1 - 3, y1 - 3, 0);
+    draw_frame(r, 0);
+    draw_frame(r.grown(-3), 0);
     if (w.opt_size_grips) {
         draw_state.line_colour = 0;
         vline(x0 + 22, y0, y0 + 4);
@@ -73,15 +83,15 @@ void open_window(int left, int top, int right, int bottom, const char* title) {
 
 void draw_close_box(int x, int y) {
     hide_pointer();
-    fill_rect(x, y, x + 17, y + 17, 7);
-    rect_outline(x + 3, y + 8, x + 14, y + 10, 0);
-    draw_state.line_colour = 8;
-    hline(x + 4, y + 11, x + 15);
-    vline(x + 15, y + 9, y + 11);
-    draw_state.line_colour = 15;
-    hline(x + 4, y + 9, x + 13);
+    const Rect box = rect_at(x, y, 18, 18);
+    fill_rect(box, 7);
+    // A raised bar: black-edged, white along its middle, with a shadow below and right.
+    const Rect bar = rect_at(x + 3, y + 8, 12, 3);
+    draw_frame(bar, 0);
+    draw_bevel({bar.left, bar.top, bar.right + 1, bar.bottom + 1}, CLOSE_BAR_SHADOW);
+    fill_rect(bar.grown(-1), 15);
     draw_state.line_colour = 0;
-    vline(x + 18, y, y + 18);
+    vline(box.right + 1, box.top, box.bottom + 1);
 }
 
 void open_panel_window(int left, int top, int right, int bottom, uint8_t colour) {
@@ -90,22 +100,19 @@ void open_panel_window(int left, int top, int right, int bottom, uint8_t colour)
     w.win_bg_colour = colour;
     const int X0 = 8 * left, X1 = 8 * right, Y0 = 16 * top, Y1 = 16 * bottom;
     hide_pointer();
-    fill_rect(X0 + 2, Y0 + 4, X1 + 3, Y1 + 13, w.panel_face_colour);
-    draw_state.line_colour = 15;
-    vline(X0 + 1, Y0 + 4, Y1 + 14);
-    hline(X0 + 1, Y0 + 3, X1 + 4);
-    draw_state.line_colour = 8;
-    vline(X1 + 4, Y0 + 4, Y1 + 13);
-    hline(X0 + 2, Y1 + 14, X1 + 4);
-    rect_outline(X0, Y1 + 15, X1 + 5, Y0 + 2, 0);
+    const Rect face{X0 + 1, Y0 + 3, X1 + 4, Y1 + 14};
+    draw_box(face, w.panel_face_colour, PANEL_BEVEL);
+    draw_frame(face.grown(1), 0);
     if (colour != w.panel_face_colour) {
-        fill_rect(X0 + 4, Y0 + 6, X1 + 1, Y1 + 11, colour);
-        rect_outline(X0 + 4, Y0 + 6, X1 + 1, Y1 + 11, 0);
+        const Rect inset{X0 + 4, Y0 + 6, X1 + 1, Y1 + 11};
+        fill_rect(inset, colour);
+        draw_frame(inset, 0);
     }
     w.panel_strip_buttons_shown = false;
     if (w.panel_title_strip) {
-        fill_rect(X0 + 4, Y0 + 6, X1 + 1, Y0 + 22, w.panel_title_colour);
-        rect_outline(X0 + 4, Y0 + 6, X1 + 1, Y0 + 23, 0);
+        const Rect strip{X0 + 4, Y0 + 6, X1 + 1, Y0 + 23};
+        fill_rect(strip.left, strip.top, strip.right, strip.bottom - 1, w.panel_title_colour);
+        draw_frame(strip, 0);
         if (w.panel_buttons) {
             place_narrow_symbol_button(X1 - 15, Y0 + 7, SYMBOL_CLOSE_SMALL);
             place_symbol_button(X1 - 33, Y0 + 7, SYMBOL_ACCEPT);
@@ -223,17 +230,15 @@ void restore_window_state(int slot) {
 }
 
 bool in_window() {
-    const int col = mouse_state.mouse_x / 8, row = mouse_state.mouse_y / 16;
-    const WindowState& w = window_state;
-    return col >= w.win_left && col <= w.win_right && row >= w.win_top && row <= w.win_bottom;
+    return pointer_in(win_rect());
 }
 
 bool hit_close_box() {
-    const int x = mouse_state.mouse_x, y = mouse_state.mouse_y;
-    return x >= win_x0() + 4 && x <= win_x0() + 22 && y >= win_y0() + 4 && y <= win_y0() + 22;
+    const Rect r = win_rect();
+    return pointer_in({r.left + 4, r.top + 4, r.left + 22, r.top + 22});
 }
 
 bool hit_title_bar() {
-    const int x = mouse_state.mouse_x, y = mouse_state.mouse_y;
-    return x >= win_x0() + 22 && x <= win_x1() - 3 && y >= win_y0() + 4 && y <= win_y0() + 22;
+    const Rect r = win_rect();
+    return pointer_in({r.left + 22, r.top + 4, r.right - 3, r.top + 22});
 }

@@ -4,12 +4,15 @@
 #pragma once
 #include <cstdint>
 
+#include "gfx/rect.h"
+
 constexpr int WINDOW_SLOTS = 8;
 
 struct WindowSlot {
     int win_width, win_height, win_left, win_right, win_top, win_bottom;
     int text_cursor_col, text_cursor_row;
     uint8_t win_text_bg, win_text_fg, win_title_colour, win_bg_colour;
+    bool operator==(const WindowSlot&) const = default;
 };
 
 struct WindowState {
@@ -30,6 +33,7 @@ struct WindowState {
     // Whether the current window is a panel window with the two title-strip buttons.
     bool panel_strip_buttons_shown;
     WindowSlot slots[WINDOW_SLOTS];
+    bool operator==(const WindowState&) const = default;
 };
 extern WindowState window_state;
 
@@ -48,6 +52,10 @@ inline int win_y0() {
 }
 inline int win_y1() {
     return 16 * window_state.win_bottom + 15;
+}
+inline Rect win_rect() {
+    const WindowState& w = window_state;
+    return cell_rect(w.win_left, w.win_top, w.win_right, w.win_bottom);
 }
 
 // The caller hides the pointer first. The title may carry a hot-key underscore.

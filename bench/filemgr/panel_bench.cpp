@@ -17,6 +17,7 @@
 #include "files/picture_library.h"
 #include "files/settings.h"
 #include "gfx/draw.h"
+#include "gfx/gfx.h"
 #include "gfx/palette.h"
 #include "gfx/text.h"
 #include "platform/dos_host.h"
@@ -24,13 +25,15 @@
 #include "shell/cursor_keys.h"
 #include "ui/keys.h"
 #include "ui/scroll_bar.h"
-#include "ui/window.h"
+#include "ui/ui.h"
 
 namespace {
 
 constexpr int BUILD_DRIVE = 25;  // Z: is the build directory
 constexpr int ENTRIES = 511;
 constexpr int DIRECTORIES = 60;
+
+char location_path[LOCATION_TEXT_SIZE];
 
 template <typename Fn>
 double milliseconds_each(int runs, Fn fn) {
@@ -84,7 +87,7 @@ void whole_panel() {
     set_panel_window();
     draw_top_bar(7, 0);
     draw_panel_page();
-    show_location_and_space();
+    show_location_and_space(location_path);
 }
 
 void views(bool text, bool long_lines) {
@@ -98,7 +101,7 @@ void page_down() {
     cursor_key(KEY_PGDN, next);
     cursor_key(KEY_PGDN, next);
     draw_panel_page();
-    show_location_and_space();
+    show_location_and_space(location_path);
     if (entries.top_index + page_size() >= entries.entry_count) {
         entries.top_index = entries.current_entry = entries.first_shown;
     }
@@ -129,17 +132,13 @@ int main(int argc, char** argv) {
     pc::drive_map_clear();
     if (!pc::drive_map_set(BUILD_DRIVE, argv[1])) return 1;
     pc::dos_select_disk(BUILD_DRIVE);
-    reset_draw_state();
-    reset_text_state();
+    reset_gfx_state();
+    reset_ui_state();
+    reset_files_state();
+    reset_file_manager_state();
+    reset_panel_state();
     use_font(main_font());
     save_font();
-    reset_window_state();
-    reset_scroll_bar();
-    set_default_settings();
-    reset_directory_model();
-    reset_panel_view();
-    reset_top_bar();
-    reset_location();
     copy_setting(program_files.ini, SETTING_TEXT_SIZE, "Z:\\OV.INI");
     if (read_ini() != 1 || load_picture_library("Z:\\OV.DAT") <= 0) {
         std::fprintf(stderr, "%s: OV.INI and OV.DAT are needed in %s\n", argv[0], argv[1]);
@@ -147,7 +146,7 @@ int main(int argc, char** argv) {
     }
     enter_graphics();
     fill_table();
-    read_location();
+    read_location(location_path, sizeof location_path);
 
     int tagged = 0;
     for (int slot = entries.first_file; slot < entries.entry_count; ++slot)

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
 
 #include "platform/frame.h"
+#include "platform/host_file.h"
 #include "platform/mouse.h"
 #include "platform/png.h"
 #include "platform/utf8.h"
@@ -72,16 +73,9 @@ const NamedKey NAMED_KEYS[] = {
 
 // Decodes the UTF-8 text into code points; false on a broken sequence.
 bool decode_utf8(const std::string& s, std::vector<char32_t>& out) {
-    for (size_t i = 0; i < s.size();) {
-        unsigned char b = static_cast<unsigned char>(s[i++]);
-        int extra = b < 0x80 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-        if (extra < 0 || i + extra > s.size()) return false;
-        char32_t c = extra ? (b & (0x3F >> extra)) : b;
-        for (int k = 0; k < extra; ++k) {
-            unsigned char n = static_cast<unsigned char>(s[i++]);
-            if ((n & 0xC0) != 0x80) return false;
-            c = c << 6 | (n & 0x3F);
-        }
+    for (size_t at = 0; at < s.size();) {
+        const char32_t c = next_utf8(s, at);
+        if (c == UTF8_BROKEN) return false;
         out.push_back(c);
     }
     return true;
@@ -187,6 +181,136 @@ bool write_file(const std::string& path, const std::string& data) {
     return static_cast<bool>(out);
 }
 
+// What a command line holds past its verb.
+struct CommandLine {
+    const std::string& verb;
+    const std::string& rest;                // after the verb and one blank, as written
+    const std::vector<std::string>& words;  // blank-separated, the verb first
+    const std::string& base_dir;
+};
+
+std::string trimmed(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// Each parser fills in c (its kind and line are set) and adds the commands the line makes.
+using CommandParser = bool (*)(const CommandLine& l, ScriptCommand& c,
+                               std::vector<ScriptCommand>& out, std::string& message);
+
+bool parse_key_command(const CommandLine& l, ScriptCommand& c, std::vector<ScriptCommand>& out,
+                       std::string& message) {
+    std::string name = trimmed(l.rest);
+    if (name.empty()) {
+        message = "key needs a key name";
+        return false;
+    }
+    if (!parse_key(name, c, message)) return false;
+    out.push_back(c);
+    return true;
+}
+
+bool parse_type(const CommandLine& l, ScriptCommand& c, std::vector<ScriptCommand>& out,
+                std::string& message) {
+    std::vector<char32_t> chars;
+    if (l.rest.empty()) {
+        message = "type needs text";
+        return false;
+    }
+    if (!decode_utf8(l.rest, chars)) {
+        message = "text is not UTF-8";
+        return false;
+    }
+    for (char32_t ch : chars) {
+        ScriptCommand k = c;
+        if (!char_command(ch, k, message)) return false;
+        out.push_back(k);
+    }
+    return true;
+}
+
+bool parse_move(const CommandLine& l, ScriptCommand& c, std::vector<ScriptCommand>& out,
+                std::string& message) {
+    if (l.words.size() != 3) {
+        message = "move needs X Y";
+        return false;
+    }
+    if (!parse_position(l.words, c, message)) return false;
+    out.push_back(c);
+    return true;
+}
+
+bool parse_button_change(const CommandLine& l, ScriptCommand& c, std::vector<ScriptCommand>& out,
+                         std::string& message) {
+    if (l.words.size() != 2 || !parse_button(l.words[1], c.button)) {
+        message = l.verb + " needs left or right";
+        return false;
+    }
+    out.push_back(c);
+    return true;
+}
+
+bool parse_click(const CommandLine& l, ScriptCommand& c, std::vector<ScriptCommand>& out,
+                 std::string& message) {
+    if (l.words.size() != 3 && l.words.size() != 4) {
+        message = "click needs X Y [right]";
+        return false;
+    }
+    if (!parse_position(l.words, c, message)) return false;
+    if (l.words.size() == 4 && !parse_button(l.words[3], c.button)) {
+        message = "click takes X Y and optionally right";
+        return false;
+    }
+    out.push_back(c);
+    return true;
+}
+
+bool parse_wait(const CommandLine& l, ScriptCommand& c, std::vector<ScriptCommand>& out,
+                std::string& message) {
+    int ms = 0;
+    if (l.words.size() != 2 || !parse_int(l.words[1], 0, 24 * 3600 * 1000, ms)) {
+        message = "wait needs a number of milliseconds";
+        return false;
+    }
+    c.ms = static_cast<uint32_t>(ms);
+    out.push_back(c);
+    return true;
+}
+
+// A file name, resolved against the script's directory.
+bool parse_output(const CommandLine& l, ScriptCommand& c, std::vector<ScriptCommand>& out,
+                  std::string& message) {
+    const std::string name = trimmed(l.rest);
+    if (name.empty()) {
+        message = l.verb + " needs a file name";
+        return false;
+    }
+    const std::filesystem::path path(name);
+    c.path =
+        path.is_absolute() ? path.string() : (std::filesystem::path(l.base_dir) / path).string();
+    out.push_back(c);
+    return true;
+}
+
+struct Command {
+    const char* verb;
+    ScriptCommand::Kind kind;
+    CommandParser parse;
+};
+
+const Command COMMANDS[] = {
+    {"key", ScriptCommand::KEY, parse_key_command},
+    {"type", ScriptCommand::KEY, parse_type},
+    {"move", ScriptCommand::MOVE, parse_move},
+    {"down", ScriptCommand::DOWN, parse_button_change},
+    {"up", ScriptCommand::UP, parse_button_change},
+    {"click", ScriptCommand::CLICK, parse_click},
+    {"wait", ScriptCommand::WAIT, parse_wait},
+    {"shot", ScriptCommand::SHOT, parse_output},
+    {"text", ScriptCommand::TEXT, parse_output},
+    {"state", ScriptCommand::STATE, parse_output},
+};
+
 }  // namespace
 
 bool parse_script(const std::string& text, const std::string& base_dir,
@@ -194,11 +318,6 @@ bool parse_script(const std::string& text, const std::string& base_dir,
     std::istringstream in(text);
     std::string line;
     int number = 0;
-    auto resolve = [&](const std::string& p) {
-        std::filesystem::path path(p);
-        return path.is_absolute() ? path.string()
-                                  : (std::filesystem::path(base_dir) / path).string();
-    };
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -211,86 +330,16 @@ bool parse_script(const std::string& text, const std::string& base_dir,
             ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         std::string rest;
         if (verb_end != std::string::npos) rest = line.substr(verb_end + 1);
-        auto trimmed = [](std::string s) {
-            size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
-            return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-        };
-        std::vector<std::string> w = words(line.substr(start));
+        const std::vector<std::string> w = words(line.substr(start));
+        const CommandLine l{verb, rest, w, base_dir};
+        const Command* command = nullptr;
+        for (const Command& candidate : COMMANDS)
+            if (verb == candidate.verb) command = &candidate;
+        std::string message = "unknown command '" + verb + "'";
         ScriptCommand c{};
         c.line = number;
-        std::string message;
-        bool ok = true;
-        if (verb == "key") {
-            c.kind = ScriptCommand::KEY;
-            std::string name = trimmed(rest);
-            if (name.empty()) {
-                message = "key needs a key name";
-                ok = false;
-            } else {
-                ok = parse_key(name, c, message);
-            }
-            if (ok) out.push_back(c);
-        } else if (verb == "type") {
-            std::vector<char32_t> chars;
-            if (rest.empty()) {
-                message = "type needs text";
-                ok = false;
-            } else if (!decode_utf8(rest, chars)) {
-                message = "text is not UTF-8";
-                ok = false;
-            }
-            for (char32_t ch : chars) {
-                if (!ok) break;
-                ScriptCommand k{};
-                k.kind = ScriptCommand::KEY;
-                k.line = number;
-                ok = char_command(ch, k, message);
-                if (ok) out.push_back(k);
-            }
-        } else if (verb == "move") {
-            c.kind = ScriptCommand::MOVE;
-            ok = w.size() == 3 && parse_position(w, c, message);
-            if (w.size() != 3) message = "move needs X Y";
-            if (ok) out.push_back(c);
-        } else if (verb == "down" || verb == "up") {
-            c.kind = verb == "down" ? ScriptCommand::DOWN : ScriptCommand::UP;
-            ok = w.size() == 2 && parse_button(w[1], c.button);
-            if (!ok) message = verb + " needs left or right";
-            if (ok) out.push_back(c);
-        } else if (verb == "click") {
-            c.kind = ScriptCommand::CLICK;
-            if (w.size() == 3 || w.size() == 4) {
-                ok = parse_position(w, c, message);
-                if (ok && w.size() == 4) {
-                    ok = parse_button(w[3], c.button);
-                    if (!ok) message = "click takes X Y and optionally right";
-                }
-            } else {
-                ok = false;
-                message = "click needs X Y [right]";
-            }
-            if (ok) out.push_back(c);
-        } else if (verb == "wait") {
-            c.kind = ScriptCommand::WAIT;
-            int ms = 0;
-            ok = w.size() == 2 && parse_int(w[1], 0, 24 * 3600 * 1000, ms);
-            if (!ok) message = "wait needs a number of milliseconds";
-            c.ms = static_cast<uint32_t>(ms);
-            if (ok) out.push_back(c);
-        } else if (verb == "shot" || verb == "text" || verb == "state") {
-            c.kind = verb == "shot"   ? ScriptCommand::SHOT
-                     : verb == "text" ? ScriptCommand::TEXT
-                                      : ScriptCommand::STATE;
-            std::string p = trimmed(rest);
-            ok = !p.empty();
-            if (!ok) message = verb + " needs a file name";
-            c.path = resolve(p);
-            if (ok) out.push_back(c);
-        } else {
-            ok = false;
-            message = "unknown command '" + verb + "'";
-        }
-        if (!ok) {
+        if (command) c.kind = command->kind;
+        if (!command || !command->parse(l, c, out, message)) {
             error = ScriptError{number, message};
             return false;
         }
@@ -317,13 +366,11 @@ std::string text_screen_utf8() {
 
 bool ScriptRunner::load(const std::string& path) {
     file_ = path;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read the script: %s\n", path.c_str(),
-                     std::strerror(errno));
+    std::string text, reason;
+    if (!read_regular_file(path, SCRIPT_SIZE_MAX, text, reason)) {
+        std::fprintf(stderr, "%s: cannot read the script: %s\n", path.c_str(), reason.c_str());
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string base =
         std::filesystem::absolute(std::filesystem::path(path)).parent_path().string();
     ScriptError error;
@@ -444,8 +491,26 @@ bool ScriptRunner::completes_release(const ScriptCommand& c) const {
     }
 }
 
+namespace {
+
+int64_t real_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+void ScriptRunner::poll_busy() {
+    int64_t now = real_ms();
+    if (last_look_ms_ < 0) last_look_ms_ = now;
+    if (now - last_look_ms_ > BUSY_LIMIT_MS)
+        fail(hand_over_line_, "the program's output never paused for input", 3);
+}
+
 void ScriptRunner::poll(bool release_wait) {
     ++polls_;
+    last_look_ms_ = real_ms();
     if (!release_wait) held_back_ = false;
     if (quit_requested()) {
         if (polls_ - quit_poll_ > QUIT_GRACE_POLLS)

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/utf8.h"
 #include "platform/video.h"
 
 namespace pc {
@@ -76,73 +78,60 @@ HostKey keypad_key(SDL_Scancode sc, bool num_lock) {
     return HostKey::NONE;
 }
 
+// The keys that do not depend on the layout or on Num Lock.
 HostKey key_from_scancode(SDL_Scancode sc) {
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
-        return static_cast<HostKey>(static_cast<int>(HostKey::F1) + (sc - SDL_SCANCODE_F1));
-    switch (sc) {
-        case SDL_SCANCODE_RETURN:
-            return HostKey::ENTER;
-        case SDL_SCANCODE_ESCAPE:
-            return HostKey::ESCAPE;
-        case SDL_SCANCODE_BACKSPACE:
-            return HostKey::BACKSPACE;
-        case SDL_SCANCODE_TAB:
-            return HostKey::TAB;
-        case SDL_SCANCODE_SPACE:
-            return HostKey::SPACE;
-        case SDL_SCANCODE_INSERT:
-            return HostKey::INSERT;
-        case SDL_SCANCODE_DELETE:
-            return HostKey::DELETE;
-        case SDL_SCANCODE_HOME:
-            return HostKey::HOME;
-        case SDL_SCANCODE_END:
-            return HostKey::END;
-        case SDL_SCANCODE_PAGEUP:
-            return HostKey::PAGE_UP;
-        case SDL_SCANCODE_PAGEDOWN:
-            return HostKey::PAGE_DOWN;
-        case SDL_SCANCODE_UP:
-            return HostKey::UP;
-        case SDL_SCANCODE_DOWN:
-            return HostKey::DOWN;
-        case SDL_SCANCODE_LEFT:
-            return HostKey::LEFT;
-        case SDL_SCANCODE_RIGHT:
-            return HostKey::RIGHT;
-        case SDL_SCANCODE_KP_DIVIDE:
-            return HostKey::KP_DIVIDE;
-        case SDL_SCANCODE_KP_MULTIPLY:
-            return HostKey::KP_MULTIPLY;
-        case SDL_SCANCODE_KP_MINUS:
-            return HostKey::KP_MINUS;
-        case SDL_SCANCODE_KP_PLUS:
-            return HostKey::KP_PLUS;
-        case SDL_SCANCODE_KP_ENTER:
-            return HostKey::KP_ENTER;
-        case SDL_SCANCODE_SCROLLLOCK:
-            return HostKey::SCROLL_LOCK;
-        case SDL_SCANCODE_PAUSE:
-            return HostKey::PAUSE;
-        case SDL_SCANCODE_CAPSLOCK:
-            return HostKey::CAPS_LOCK;
-        case SDL_SCANCODE_NUMLOCKCLEAR:
-            return HostKey::NUM_LOCK;
-        case SDL_SCANCODE_LSHIFT:
-            return HostKey::LEFT_SHIFT;
-        case SDL_SCANCODE_RSHIFT:
-            return HostKey::RIGHT_SHIFT;
-        case SDL_SCANCODE_LCTRL:
-            return HostKey::LEFT_CTRL;
-        case SDL_SCANCODE_RCTRL:
-            return HostKey::RIGHT_CTRL;
-        case SDL_SCANCODE_LALT:
-            return HostKey::LEFT_ALT;
-        case SDL_SCANCODE_RALT:
-            return HostKey::RIGHT_ALT;
-        default:
-            return HostKey::NONE;
+    struct Key {
+        SDL_Scancode sc;
+        HostKey key;
+    };
+    static const Key KEYS[] = {
+        {SDL_SCANCODE_F1, HostKey::F1},
+        {SDL_SCANCODE_F2, HostKey::F2},
+        {SDL_SCANCODE_F3, HostKey::F3},
+        {SDL_SCANCODE_F4, HostKey::F4},
+        {SDL_SCANCODE_F5, HostKey::F5},
+        {SDL_SCANCODE_F6, HostKey::F6},
+        {SDL_SCANCODE_F7, HostKey::F7},
+        {SDL_SCANCODE_F8, HostKey::F8},
+        {SDL_SCANCODE_F9, HostKey::F9},
+        {SDL_SCANCODE_F10, HostKey::F10},
+        {SDL_SCANCODE_F11, HostKey::F11},
+        {SDL_SCANCODE_F12, HostKey::F12},
+        {SDL_SCANCODE_RETURN, HostKey::ENTER},
+        {SDL_SCANCODE_ESCAPE, HostKey::ESCAPE},
+        {SDL_SCANCODE_BACKSPACE, HostKey::BACKSPACE},
+        {SDL_SCANCODE_TAB, HostKey::TAB},
+        {SDL_SCANCODE_SPACE, HostKey::SPACE},
+        {SDL_SCANCODE_INSERT, HostKey::INSERT},
+        {SDL_SCANCODE_DELETE, HostKey::DELETE},
+        {SDL_SCANCODE_HOME, HostKey::HOME},
+        {SDL_SCANCODE_END, HostKey::END},
+        {SDL_SCANCODE_PAGEUP, HostKey::PAGE_UP},
+        {SDL_SCANCODE_PAGEDOWN, HostKey::PAGE_DOWN},
+        {SDL_SCANCODE_UP, HostKey::UP},
+        {SDL_SCANCODE_DOWN, HostKey::DOWN},
+        {SDL_SCANCODE_LEFT, HostKey::LEFT},
+        {SDL_SCANCODE_RIGHT, HostKey::RIGHT},
+        {SDL_SCANCODE_KP_DIVIDE, HostKey::KP_DIVIDE},
+        {SDL_SCANCODE_KP_MULTIPLY, HostKey::KP_MULTIPLY},
+        {SDL_SCANCODE_KP_MINUS, HostKey::KP_MINUS},
+        {SDL_SCANCODE_KP_PLUS, HostKey::KP_PLUS},
+        {SDL_SCANCODE_KP_ENTER, HostKey::KP_ENTER},
+        {SDL_SCANCODE_SCROLLLOCK, HostKey::SCROLL_LOCK},
+        {SDL_SCANCODE_PAUSE, HostKey::PAUSE},
+        {SDL_SCANCODE_CAPSLOCK, HostKey::CAPS_LOCK},
+        {SDL_SCANCODE_NUMLOCKCLEAR, HostKey::NUM_LOCK},
+        {SDL_SCANCODE_LSHIFT, HostKey::LEFT_SHIFT},
+        {SDL_SCANCODE_RSHIFT, HostKey::RIGHT_SHIFT},
+        {SDL_SCANCODE_LCTRL, HostKey::LEFT_CTRL},
+        {SDL_SCANCODE_RCTRL, HostKey::RIGHT_CTRL},
+        {SDL_SCANCODE_LALT, HostKey::LEFT_ALT},
+        {SDL_SCANCODE_RALT, HostKey::RIGHT_ALT},
+    };
+    for (const Key& k : KEYS) {
+        if (k.sc == sc) return k.key;
     }
+    return HostKey::NONE;
 }
 
 HostKey host_key(const SDL_Keysym& k) {
@@ -152,17 +141,13 @@ HostKey host_key(const SDL_Keysym& k) {
     return key;
 }
 
-// Feeds typed UTF-8 text to the keyboard as code page 437 characters.
+// Feeds typed UTF-8 text to the keyboard as code page 437 characters; a broken sequence and a
+// character the code page lacks type nothing.
 void type_utf8(const char* text) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    while (*s) {
-        char32_t c = *s;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        c &= extra ? (0x3F >> extra) : 0x7F;
-        ++s;
-        for (int i = 0; i < extra && (*s & 0xC0) == 0x80; ++i, ++s)
-            c = c << 6 | (*s & 0x3F);
-        uint8_t code = unicode_to_cp437(c);
+    const std::string_view typed(text);
+    for (size_t at = 0; at < typed.size();) {
+        const char32_t c = next_utf8(typed, at);
+        const uint8_t code = c == UTF8_BROKEN ? 0 : unicode_to_cp437(c);
         if (code) host_text_input(code);
     }
 }
@@ -372,16 +357,25 @@ void SdlFrontEnd::poll_input() {
     }
 }
 
-// A release wait with no button held ends at once: it handles what came and does what is
-// due, but it is no look for input and never sleeps (drawing that checks for a release would
-// otherwise stop until the next event).
-void SdlFrontEnd::poll_release() {
-    if (mouse().buttons != 0) {
-        poll_input();
-        return;
-    }
+// While a program runs on the terminal the platform waits on its output itself: the window
+// takes its events and does its duties, but never sleeps past the program's next output.
+void SdlFrontEnd::poll_busy() {
     handle_pending_events();
     do_duties();
+}
+
+void SdlFrontEnd::poll_quiet() {
+    poll_busy();
+}
+
+// A release wait with no button held ends at once: it takes the events that came and does
+// what is due, but it is no look for input and never sleeps (a redraw that checks for a
+// release would otherwise stop there until the next event).
+void SdlFrontEnd::poll_release() {
+    if (mouse().buttons != 0)
+        poll_input();
+    else
+        poll_busy();
 }
 
 void SdlFrontEnd::sleep_ms(uint32_t ms) {

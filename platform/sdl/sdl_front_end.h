@@ -34,6 +34,8 @@ class SdlFrontEnd : public FrontEnd {
 
     void poll_input() override;
     void poll_release() override;
+    void poll_busy() override;
+    void poll_quiet() override;
     uint64_t now_ms() override;
     void sleep_ms(uint32_t ms) override;
     void beep(int frequency_hz, int duration_ms) override;

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "archive/archive_bytes.h"
@@ -68,35 +67,9 @@ std::string header_start(const std::string& name, uint32_t packed, uint32_t size
 
 }  // namespace
 
-TempDrive::TempDrive(bool make_current) {
-    std::random_device random;
-    for (;;) {
-        dir_ = fs::temp_directory_path() / ("ov-archive-" + std::to_string(random()));
-        if (fs::create_directory(dir_)) break;
-    }
-    pc::drive_map_default();  // C: is there, so DOS starts where the process is
-    pc::drive_map_set(TEST_DRIVE, dir_.string());
+ArchiveDrive::ArchiveDrive(bool make_current) : TempDrive(DEFAULT_MAP) {
+    if (!map(static_cast<char>('A' + TEST_DRIVE))) std::abort();
     if (make_current) dos_select_disk(TEST_DRIVE);
-}
-
-TempDrive::~TempDrive() {
-    pc::drive_map_default();
-    dos_select_disk(2);
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
-}
-
-void TempDrive::write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(host(name), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string TempDrive::read(const std::string& name) const {
-    std::ifstream in(host(name), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 std::string shell_quote(const std::string& text) {
@@ -150,10 +123,10 @@ std::string lzh_time_stamp_header(uint32_t seconds) {
     return header;
 }
 
-std::vector<ArchivedMember> lha_listing(const TempDrive& drive, const std::string& name) {
+std::vector<ArchivedMember> lha_listing(const ArchiveDrive& drive, const std::string& name) {
     std::string output;
     std::vector<ArchivedMember> members;
-    if (run_in(drive.dir(), "lha v " + shell_quote(name), &output) != 0) return members;
+    if (run_in(drive.root(), "lha v " + shell_quote(name), &output) != 0) return members;
     // Member lines: [system] packed size ratio method crc month day year-or-time name
     std::istringstream lines(output);
     std::string line;

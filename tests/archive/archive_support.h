@@ -6,26 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_drive.h"
+
 namespace archive_test {
 
 constexpr int TEST_DRIVE = 3;  // D:
 
-// A fresh host directory mapped as D: and, unless asked not to, made the current drive (which
-// also moves the process's working directory there); removed afterwards.
-class TempDrive {
+// A temporary drive D: beside the default map (C: is the host's root, so DOS starts where the
+// process is) and, unless asked not to, made the current drive, which also moves the process's
+// working directory there.
+class ArchiveDrive : public test_support::TempDrive {
   public:
-    explicit TempDrive(bool make_current = true);
-    ~TempDrive();
-    TempDrive(const TempDrive&) = delete;
-    TempDrive& operator=(const TempDrive&) = delete;
-
-    const std::filesystem::path& dir() const { return dir_; }
-    std::filesystem::path host(const std::string& name) const { return dir_ / name; }
-    void write(const std::string& name, const std::string& bytes) const;
-    std::string read(const std::string& name) const;
-
-  private:
-    std::filesystem::path dir_;
+    explicit ArchiveDrive(bool make_current = true);
 };
 
 std::string shell_quote(const std::string& text);
@@ -48,7 +40,7 @@ struct ArchivedMember {
     uint32_t size;
 };
 // The members `lha v` lists, or an empty list when it rejects the file.
-std::vector<ArchivedMember> lha_listing(const TempDrive& drive, const std::string& name);
+std::vector<ArchivedMember> lha_listing(const ArchiveDrive& drive, const std::string& name);
 
 // One slot of the entry table, as a test compares it.
 struct Listed {

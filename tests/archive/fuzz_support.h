@@ -14,9 +14,9 @@
 
 inline int fuzz_one_listing(const uint8_t* data, size_t size, int (*list)(const char*),
                             std::string (*fault_of)(int)) {
-    static archive_test::TempDrive* drive = [] {
+    static archive_test::ArchiveDrive* drive = [] {
         if (allocate_memory_blocks() != 0) std::abort();
-        static archive_test::TempDrive made(false);
+        static archive_test::ArchiveDrive made(false);
         return &made;
     }();
     drive->write("INPUT.BIN", std::string(reinterpret_cast<const char*>(data), size));

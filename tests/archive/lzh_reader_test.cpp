@@ -65,7 +65,7 @@ class LzhReaderTest : public ::testing::Test {
         }
     }
 
-    TempDrive drive;
+    ArchiveDrive drive;
 };
 
 struct ExpectedMember {

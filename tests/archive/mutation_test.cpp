@@ -80,9 +80,9 @@ std::string mutate(const std::string& seed, Random& random) {
 TEST(ArchiveMutationTest, DamagedArchivesGiveWellFormedListings) {
     ASSERT_EQ(allocate_memory_blocks(), 0);
     archive_message = record_archive_message;
-    TempDrive drive;
+    ArchiveDrive drive;
 
-    ASSERT_EQ(run_in(drive.dir(),
+    ASSERT_EQ(run_in(drive.root(),
                      "mkdir -p src/lib && printf 'int a;\\n' > src/a.c && "
                      "printf 'b\\n' > src/lib/b.c && printf 'text\\n' > read.me && "
                      "printf 'one\\ntwo\\nthree\\n' | zip -q -r -c S.ZIP src read.me "

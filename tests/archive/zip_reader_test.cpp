@@ -96,7 +96,7 @@ class ZipReaderTest : public ::testing::Test {
         EXPECT_EQ(last_archive_message.count, 0) << last_archive_message.text;
     }
 
-    TempDrive drive;
+    ArchiveDrive drive;
 };
 
 struct ZipCase {
@@ -221,7 +221,7 @@ TEST_F(ZipReaderTest, ListsFirstPathComponentsOfInfoZipArchives) {
 
 TEST_F(ZipReaderTest, TakesDatesAndReadOnlyMarksFromTheCentralDirectory) {
     make_files("", {{"old.txt", "old\n"}, {"locked.txt", "locked\n"}, {"lib/x.c", "x\n"}});
-    ASSERT_EQ(run_in(drive.dir(),
+    ASSERT_EQ(run_in(drive.root(),
                      "touch -d '1994-03-07 10:30' old.txt && "
                      "touch -d '2003-12-31 23:00' locked.txt lib/x.c && "
                      "chmod 444 locked.txt"),
@@ -427,7 +427,7 @@ TEST_F(ZipReaderTest, AnArchiveLargerThanTheTableFillsIt) {
         list += std::string(name) + "\n";
     }
     drive.write("names.lst", list);
-    ASSERT_EQ(run_in(drive.dir(), "zip -q BIG.ZIP -@ < names.lst"), 0);
+    ASSERT_EQ(run_in(drive.root(), "zip -q BIG.ZIP -@ < names.lst"), 0);
     ASSERT_EQ(list_zip_directory("BIG.ZIP"), ENTRY_SLOTS);
     std::vector<Listed> listed = listed_entries(ENTRY_SLOTS);
     for (int i : {0, 1, 511, 512, ENTRY_SLOTS - 1}) {

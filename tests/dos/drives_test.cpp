@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
+#include <vector>
 
 #include "dos/hooks.h"
 #include "platform/dos_host.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int A = 0, B = 1, C = 2, D = 3, E = 4, X = 23, Z = 25;
 
@@ -22,31 +21,29 @@ bool fake_space(const std::string&, uint64_t& free_bytes, uint64_t& total_bytes)
     return true;
 }
 
+std::vector<std::string> measured;  // the host directories the space source was asked about
+bool recording_space(const std::string& host_dir, uint64_t& free_bytes, uint64_t& total_bytes) {
+    measured.push_back(host_dir);
+    free_bytes = fake_free;
+    total_bytes = fake_total;
+    return true;
+}
+
 class Drives : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("ov_drives_" + std::to_string(std::random_device{}()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "present");
-        pc::drive_map_clear();
-        ASSERT_TRUE(pc::drive_map_set(C, (dir_ / "present").string()));
+        ASSERT_TRUE(drive_.map('C', "present"));
         pc::dos_select_disk(C);
         dos_hooks.last_critical_error = 0;
     }
-    void TearDown() override {
-        pc::set_disk_space_source(nullptr);
-        unhook_critical_errors();
-        pc::drive_map_default();
-        fs::remove_all(dir_);
-    }
-    std::string missing() const { return (dir_ / "gone").string(); }
-    fs::path dir_;
+    void TearDown() override { unhook_critical_errors(); }
+    std::string present() const { return drive_.host("present").string(); }
+    std::string missing() const { return drive_.host("gone").string(); }
+    test_support::TempDrive drive_;
 };
 
 TEST_F(Drives, ExistsAnswersPerLetterAndKeepsTheCurrentDrive) {
-    ASSERT_TRUE(pc::drive_map_set(D, (dir_ / "present").string()));
+    ASSERT_TRUE(pc::drive_map_set(D, present()));
     ASSERT_TRUE(pc::drive_map_set(E, missing()));  // mapped, but not ready
     ASSERT_TRUE(pc::drive_map_set(A, missing()));  // a floppy drive without its disk
     struct Case {
@@ -61,7 +58,7 @@ TEST_F(Drives, ExistsAnswersPerLetterAndKeepsTheCurrentDrive) {
 }
 
 TEST_F(Drives, ExistsFromAnotherCurrentDrive) {
-    ASSERT_TRUE(pc::drive_map_set(D, (dir_ / "present").string()));
+    ASSERT_TRUE(pc::drive_map_set(D, present()));
     pc::dos_select_disk(D);
     EXPECT_EQ(drive_exists(C), 1);
     EXPECT_EQ(drive_exists(X), 0);
@@ -72,7 +69,7 @@ TEST_F(Drives, FreeSpaceOfAFloppyIsExact) {
     fake_total = 1474560;
     fake_free = 100 * 512;
     pc::set_disk_space_source(fake_space);
-    ASSERT_TRUE(pc::drive_map_set(A, (dir_ / "present").string()));
+    ASSERT_TRUE(pc::drive_map_set(A, present()));
     measure_free_space(A);
     EXPECT_EQ(drive_space.free_bytes, 51200u);
     EXPECT_EQ(drive_space.total_kilobytes, 1440u);
@@ -118,6 +115,54 @@ TEST_F(Drives, ADriveThatCannotBeMeasuredHasNoSpace) {
     measure_free_space(B);  // the floppy drive is empty
     EXPECT_EQ(drive_space.free_bytes, 0u);
     EXPECT_EQ(drive_space.total_kilobytes, 0u);
+    EXPECT_EQ(dos_hooks.last_critical_error, DEVICE_NOT_READY);
+}
+
+TEST_F(Drives, SpaceAtAPathIsMeasuredWhereItWouldBeWritten) {
+    std::filesystem::create_directories(drive_.host("present/sub"));
+    drive_.write("present/sub/file.txt", "f");
+    ASSERT_TRUE(drive_.map('D', "other"));
+    ASSERT_EQ(pc::dos_set_current_directory("C:\\SUB"), pc::DOS_OK);
+    pc::set_disk_space_source(recording_space);
+    fake_total = 100ull << 30;
+    fake_free = 5ull << 30;
+    drive_space = DriveSpace{1234, 5678};
+    struct AtCase {
+        const char* path;
+        const char* measured;  // below the test's directory
+    };
+    const AtCase cases[] = {
+        {"C:\\SUB", "present/sub"},
+        {"C:\\SUB\\FILE.TXT", "present/sub/file.txt"},
+        {"C:\\SUB\\NEW.TXT", "present/sub"},
+        {"C:\\SUB\\NEW\\DEEPER\\", "present/sub"},
+        {"C:\\NEW\\DEEPER\\STILL", "present"},
+        {"NEW\\DEEPER", "present/sub"},
+        {"backup", "present/sub"},
+        {"D:\\BACKUP", "other"},
+        {"D:", "other"},
+    };
+    for (const AtCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        measured.clear();
+        DriveSpace space = measure_free_space_at(c.path);
+        EXPECT_EQ(space.free_bytes, UINT32_MAX);
+        EXPECT_EQ(space.total_kilobytes, 100u << 20);
+        EXPECT_EQ(measured, std::vector<std::string>{drive_.host(c.measured).string()});
+    }
+    EXPECT_EQ(drive_space.free_bytes, 1234u) << "the panel's figure stays";
+    EXPECT_EQ(drive_space.total_kilobytes, 5678u);
+
+    fake_free = 12345;
+    EXPECT_EQ(measure_free_space_at("C:\\").free_bytes, 12345u);
+    measured.clear();
+    DriveSpace none = measure_free_space_at("X:\\NEW");
+    EXPECT_EQ(none.free_bytes, 0u);
+    EXPECT_EQ(none.total_kilobytes, 0u);
+    EXPECT_TRUE(measured.empty());
+    hook_critical_errors();
+    ASSERT_TRUE(pc::drive_map_set(E, missing()));
+    EXPECT_EQ(measure_free_space_at("E:\\NEW").free_bytes, 0u);
     EXPECT_EQ(dos_hooks.last_critical_error, DEVICE_NOT_READY);
 }
 

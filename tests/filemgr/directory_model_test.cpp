@@ -16,6 +16,7 @@
 
 #include "dos/dos.h"
 #include "platform/dos_host.h"
+#include "tests/support/temp_drive.h"
 
 namespace fs = std::filesystem;
 
@@ -24,23 +25,16 @@ namespace {
 // A host directory mapped as drive C:, made the current drive; A: is mapped too when asked.
 class ScanTest : public ::testing::Test {
   protected:
-    fs::path root;
+    test_support::TempDrive drive_;
+    const fs::path root = drive_.root();
 
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ov-scan-XXXXXX").string();
-        root = mkdtemp(pattern.data());
-        pc::drive_map_clear();
-        ASSERT_TRUE(pc::drive_map_set(2, root.string()));
+        ASSERT_TRUE(drive_.map('C'));
         dos_select_disk(2);
         ASSERT_EQ(dos_set_current_directory("C:\\"), 0);
         reset_directory_model();
         std::memset(&entries, 0, sizeof entries);
         entries.icon_count = 1;
-    }
-    void TearDown() override {
-        pc::drive_map_clear();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
 
     void file(const std::string& relative, size_t size = 0) {

@@ -1,7 +1,8 @@
 // The panel's drawing on the emulated screen for what the keys of the running shell cannot
 // reach yet: tagged entries in both views, icon-bar slots in the text list, redrawing one
-// entry plain or highlighted (a drive or directory inverted once, never twice), long lines
-// under the scroll bar's edge, and blank cells past the last entry.
+// entry plain or highlighted (a drive or directory inverted once, never twice; an icon's
+// picture left alone), long lines under the scroll bar's edge, and blank cells past the last
+// entry.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -118,6 +119,20 @@ TEST_F(PanelDraw, ATaggedEntryIsFramedInTheIconTextColour) {
     entries.tag[5] = TAG_NONE;
     draw_entry(5, false);
     EXPECT_TRUE(only(x1, y1, x2, y1, {DESKTOP}));
+}
+
+// Moving the highlight over the icon grid redraws the label and the frame only: what an
+// animation left in the picture area stays until the page is drawn again.
+TEST_F(PanelDraw, AHighlightMovedOverTheGridLeavesThePicture) {
+    draw_panel_background();
+    draw_panel_page();
+    const std::vector<uint8_t> page = snapshot();
+    fill_rect(40, 92, 71, 124, 14);  // the last frame of an animation in cell 0
+    draw_entry(1, true);
+    draw_entry(1, false);
+    EXPECT_TRUE(only(40, 92, 71, 124, {14}));
+    draw_panel_page();
+    EXPECT_EQ(snapshot(), page);
 }
 
 TEST_F(PanelDraw, TaggedFilesInTheTextListAreOnCyan) {

@@ -1,4 +1,4 @@
-// The file-type descriptions: which entry of the [Extensions] table describes a file name.
+// The file-type descriptions: the text of an [Extensions] entry that the long list shows.
 #include "files/extensions.h"
 
 #include <gtest/gtest.h>
@@ -19,33 +19,6 @@ class Descriptions : public ::testing::Test {
             copy_setting(settings.type_descriptions[entry++], TYPE_DESCRIPTION_SIZE, line);
     }
 };
-
-TEST_F(Descriptions, TheExtensionAndABlankChooseTheFirstEntry) {
-    struct Case {
-        const char* name;
-        int entry;
-    };
-    const Case cases[] = {
-        {"readme.txt", 1},
-        {"README.TXT", 1},
-        {"ReadMe.TxT", 1},  // any case
-        {"letter.doc", 2},
-        {"main.c", 3},
-        {"prog.tx", 4},
-        {"pack.zip", 5},
-        {"a.te", 0},  // the first letters of TXT, but no blank follows them in the entry
-        {"a.t", 0},   // the same with one letter
-        {"a.do", 0},
-        {"readme", 0},     // no extension
-        {"trailing.", 0},  // nothing after the dot
-        {"unknown.xyz", 0},
-        {"prog.exe", 0},      // an entry without a blank after its extension
-        {"two.dots.txt", 0},  // the extension starts at the first dot: "dots.txt"
-        {"", 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(describe_file(c.name), c.entry) << c.name;
-}
 
 TEST_F(Descriptions, TheTextStartsAtTheFifthCharacter) {
     EXPECT_STREQ(type_description(1), "Text file");

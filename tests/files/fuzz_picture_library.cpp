@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static test_library::ScratchDrive* drive = [] {
         set_default_colour_scheme();
         enter_graphics();
-        pc::drive_map_default();
-        return new test_library::ScratchDrive;
+        return new test_library::ScratchDrive(test_support::TempDrive::DEFAULT_MAP);
     }();
     std::vector<uint8_t> bytes(data, data + size);
     if (load_picture_library(drive->write("OV.DAT", bytes).c_str()) < 0) std::abort();

@@ -1,14 +1,19 @@
-// Reading OV.INI: the line reader, the key lookups and the forward-only reading of the file.
+// Reading OV.INI: the line reader, the key lookups and the forward reading of the file, which
+// goes on past a missing key or section.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "filemgr/directory_model.h"
 #include "files/ini.h"
 #include "files/settings.h"
 #include "gfx/palette.h"
+#include "platform/dos_host.h"
 
 namespace {
 
@@ -20,8 +25,7 @@ std::string crlf(std::initializer_list<const char*> lines) {
     return text;
 }
 
-// Every lookup reads forward, so a section is only reached when every key before it is
-// there: the complete sections that come before the one a case is about.
+// The complete sections that come before the one a case is about.
 const std::string DESKTOP_HEAD =
     crlf({" ", "[Desktop]", "Archiver = pkzip", "Unarchiver = pkunzip -d", "DiskCopier = Diskcopy",
           "DiskOptions ="});
@@ -105,6 +109,56 @@ TEST_F(LineReading, LookupsReadForwardOnly) {
     std::strcpy(value, "unchanged");
     EXPECT_EQ(read_text("Key", value, 15), 0);
     EXPECT_STREQ(value, "unchanged");
+}
+
+// A lookup that finds nothing leaves the reading where it stood, so the next key is still
+// found, and a lookup never reads back past one that found its line.
+TEST_F(LineReading, AMissingLineCostsOnlyItsOwnLookup) {
+    open(crlf({"A = 1", "B = 2", "C = 3"}));
+    char value[16] = "unchanged";
+    EXPECT_EQ(read_text("A", value, 15), 1);
+    EXPECT_FALSE(find_section("[Missing]"));
+    EXPECT_EQ(read_numbers("Z"), 0);
+    EXPECT_EQ(read_text("C", value, 15), 1);
+    EXPECT_STREQ(value, "3");
+    EXPECT_EQ(read_text("B", value, 15), 0) << "B lies behind C";
+    EXPECT_STREQ(value, "3");
+    char line[16];
+    EXPECT_EQ(next_line(line, sizeof line), 0);
+}
+
+// The same from a file on a drive: the reader goes back across its read chunks, and the end
+// of the text (Ctrl-Z) stays the end.
+TEST(LineReadingFromAFile, AMissingLineCostsOnlyItsOwnLookup) {
+    const std::string dir =
+        ::testing::TempDir() + "ov_ini_rewind_" + std::to_string(std::random_device{}());
+    std::filesystem::create_directories(dir);
+    std::string text = "First = 1\r\n";
+    for (int i = 0; i < 300; ++i)
+        text += "Filler " + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
+    text +=
+        "Last = 2\r\n\x1a"
+        "After = 3\r\n";
+    {
+        std::ofstream out(dir + "/OV.INI", std::ios::binary);
+        out << text;
+    }
+    pc::drive_map_clear();
+    ASSERT_TRUE(pc::drive_map_set(23, dir));
+    ASSERT_EQ(open_line_file("X:\\OV.INI"), 0);
+    char value[16];
+    EXPECT_EQ(read_text("First", value, 15), 1);
+    EXPECT_EQ(read_text("Missing", value, 15), 0);
+    ASSERT_EQ(read_numbers("Filler 150"), 1) << "read on from just after First";
+    EXPECT_EQ(ini_numbers[0], 150);
+    EXPECT_EQ(read_text("After", value, 15), 0) << "after the end of the text";
+    EXPECT_EQ(read_numbers("Filler 100"), 0) << "behind";
+    EXPECT_EQ(read_text("Last", value, 15), 1);
+    EXPECT_STREQ(value, "2");
+    EXPECT_EQ(read_text("After", value, 15), 0);
+    close_line_file();
+    pc::drive_map_default();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LineReading, KeysCompareCaseSensitivelyOverTheirLength) {
@@ -209,11 +263,12 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_STREQ(settings.unarchiver, "arj x");
                      EXPECT_STREQ(settings.disk_copier, "dcopy");
                      EXPECT_STREQ(settings.disk_options, "");
-                     // Everything after the missing key keeps its default.
-                     EXPECT_STREQ(settings.custom_extension, "Zip");
-                     EXPECT_EQ(colour_scheme.items[COLOUR_DESKTOP], 2);
-                     EXPECT_EQ(settings.anim_delay, 0);
-                     EXPECT_EQ(directory_model.filters.exe, 1);
+                     // The missing key keeps its value; everything after it is read.
+                     EXPECT_STREQ(settings.custom_extension, "Arj");
+                     EXPECT_EQ(colour_scheme.items[COLOUR_DESKTOP], 1);
+                     EXPECT_EQ(settings.anim_delay, 3);
+                     EXPECT_EQ(directory_model.filters.exe, 0);
+                     EXPECT_EQ(directory_model.filters.any, 1);
                  }},
         FileCase{"ReorderedSections",
                  crlf({" ", "[Options]", "Mask = 0 0 0 0 1 0", "Setup = 1 18 0 1 0 0", " ",
@@ -221,11 +276,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "Arborescence = 1 1 30 10 4 4", " ", "[Extensions]", "TXT Text"}),
                  [] {
                      EXPECT_STREQ(settings.archiver, "zip -r");
+                     // [Options] lies behind [Desktop]: it counts as missing and keeps its
+                     // values; the sections after [Desktop] are read.
                      EXPECT_EQ(directory_model.filters.exe, 1);
                      EXPECT_EQ(directory_model.filters.any, 0);
                      EXPECT_EQ(settings.self_reloading, 0);
-                     EXPECT_EQ(settings.tree_window.left, 20);
-                     EXPECT_STREQ(settings.type_descriptions[1], "");
+                     EXPECT_EQ(settings.tree_window.left, 1);
+                     EXPECT_EQ(settings.tree_window.title_colour, 4);
+                     EXPECT_STREQ(settings.type_descriptions[1], "TXT Text");
                  }},
         FileCase{
             "EqualsAndBlanksAroundTheKey",
@@ -249,7 +307,11 @@ INSTANTIATE_TEST_SUITE_P(
                  BEFORE_OPTIONS + crlf({"[Options]", "Mask = 1 1 1 1 0 1", "Indicators = 1 0 0 1 1",
                                         "Setup = 1 12 0 1 0 0"}),
                  [] {
-                     EXPECT_EQ(settings.graphics_mode, 18);
+                     // The mode is not taken from the file: it is written back as 18.
+                     char written[4096];
+                     const size_t length = format_ini(written, sizeof written);
+                     EXPECT_NE(std::string(written, length).find("\r\nSetup = 1 18 0 1 0 0\r\n"),
+                               std::string::npos);
                      EXPECT_EQ(settings.self_reloading, 1);
                      EXPECT_EQ(settings.animated_icons, 0);
                      EXPECT_EQ(settings.sound_on, 1);

@@ -1,25 +1,29 @@
-// Writing OV.INI byte for byte, reading it back from a drive, and keeping the old file when a
-// write fails.
+// Writing OV.INI byte for byte, reading it back from a drive, keeping the old file when a
+// write fails, and a save that a crash at any moment leaves whole.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "filemgr/directory_model.h"
 #include "files/ini.h"
 #include "files/settings.h"
 #include "gfx/palette.h"
 #include "platform/dos_host.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int DRIVE_X = 23;
 
 std::string slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -79,13 +83,7 @@ void set_changed_settings() {
 class IniFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("ov_ini_" + std::to_string(std::random_device{}()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        pc::drive_map_default();
-        ASSERT_TRUE(pc::drive_map_set(DRIVE_X, dir_.string()));
+        ASSERT_TRUE(drive_.map('X'));
         set_default_settings();
         reset_directory_model();
         copy_setting(program_files.ini, SETTING_TEXT_SIZE, "X:\\OV.INI");
@@ -96,13 +94,37 @@ class IniFile : public ::testing::Test {
     }
     void TearDown() override {
         set_file_error_box(nullptr);
-        pc::drive_map_default();
-        std::error_code ignored;
-        fs::permissions(dir_ / "OV.INI", fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir_, ignored);
+        pc::set_replace_step_hook(nullptr);
     }
-    fs::path dir_;
+    // The names in the directory, sorted.
+    std::vector<std::string> listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    test_support::TempDrive drive_{test_support::TempDrive::DEFAULT_MAP};
+    const fs::path dir_ = drive_.root();
 };
+
+const std::vector<std::string> ONLY_THE_FILE = {"OV.INI"};
+
+// What the step hook answers, and the step it answers for.
+pc::ReplaceStep hooked_step;
+int hooked_answer;
+int answer_at_step(pc::ReplaceStep step) {
+    return step == hooked_step ? hooked_answer : pc::REPLACE_GO;
+}
+void hook_step(pc::ReplaceStep step, int answer) {
+    hooked_step = step;
+    hooked_answer = answer;
+    pc::set_replace_step_hook(answer_at_step);
+}
+
+constexpr pc::ReplaceStep STEPS[] = {pc::REPLACE_CREATE, pc::REPLACE_WRITE,
+                                     pc::REPLACE_FLUSH,  pc::REPLACE_CLOSE,
+                                     pc::REPLACE_RENAME, pc::REPLACE_FLUSH_DIRECTORY};
 
 TEST_F(IniFile, TheDefaultsGiveTheDefaultFile) {
     ASSERT_EQ(write_ini(), 1);
@@ -158,15 +180,55 @@ TEST_F(IniFile, AMissingFileShowsTheErrorAndThePath) {
     EXPECT_STREQ(settings.archiver, "pkzip");
 }
 
-TEST_F(IniFile, AFailedWriteLeavesTheOldFile) {
+// The writer stopped before each of its steps, as a crash would stop it: the file is always
+// there and whole, the old one until the rename, the new one after; what the stopped writer
+// left does not hinder the next save.
+TEST_F(IniFile, ASaveStoppedBetweenAnyTwoStepsLeavesAWholeFile) {
     const std::string old_text = "[Desktop]\r\nArchiver = mine\r\n";
-    spit(dir_ / "OV.INI", old_text);
-    // The new file cannot be made: its name is taken by a directory.
-    fs::create_directory(dir_ / "OV_INI.NEW");
-    EXPECT_EQ(write_ini(), -1);
-    EXPECT_EQ(slurp(dir_ / "OV.INI"), old_text);
-    EXPECT_EQ(boxes_shown, 1);
-    EXPECT_NE(std::string(last_file_error).find(", X:\\OV.INI"), std::string::npos);
+    for (pc::ReplaceStep step : STEPS) {
+        SCOPED_TRACE(step);
+        for (const auto& entry : fs::directory_iterator(dir_))
+            fs::remove_all(entry.path());
+        spit(dir_ / "OV.INI", old_text);
+        hook_step(step, pc::REPLACE_STOP);
+        write_ini();
+        const bool renamed = step > pc::REPLACE_RENAME;
+        EXPECT_EQ(slurp(dir_ / "OV.INI"), renamed ? fixture("default.ini") : old_text);
+        const std::vector<std::string> left = listing();
+        ASSERT_EQ(left.size(), step == pc::REPLACE_CREATE || renamed ? 1u : 2u);
+        if (left.size() == 2) {
+            EXPECT_EQ(left[0].rfind(".OV.INI.", 0), 0u) << left[0];
+        }
+
+        pc::set_replace_step_hook(nullptr);
+        boxes_shown = 0;
+        ASSERT_EQ(write_ini(), 1);
+        EXPECT_EQ(slurp(dir_ / "OV.INI"), fixture("default.ini"));
+        EXPECT_EQ(boxes_shown, 0);
+    }
+}
+
+// A step that fails shows the box with the host's text, keeps the old file and leaves nothing
+// else behind; a directory that cannot be flushed once the file is in place fails nothing.
+TEST_F(IniFile, AFailedStepLeavesTheOldFileAndNothingElse) {
+    const std::string old_text = "[Desktop]\r\nArchiver = mine\r\n";
+    for (pc::ReplaceStep step : STEPS) {
+        SCOPED_TRACE(step);
+        spit(dir_ / "OV.INI", old_text);
+        boxes_shown = 0;
+        hook_step(step, EIO);
+        if (step == pc::REPLACE_FLUSH_DIRECTORY) {
+            EXPECT_EQ(write_ini(), 1);
+            EXPECT_EQ(slurp(dir_ / "OV.INI"), fixture("default.ini"));
+            EXPECT_EQ(boxes_shown, 0);
+        } else {
+            EXPECT_EQ(write_ini(), -1);
+            EXPECT_EQ(slurp(dir_ / "OV.INI"), old_text);
+            EXPECT_EQ(boxes_shown, 1);
+            EXPECT_STREQ(last_file_error, "Input/output error, X:\\OV.INI");
+        }
+        EXPECT_EQ(listing(), ONLY_THE_FILE);
+    }
 }
 
 TEST_F(IniFile, ALockedFileIsNotReplaced) {
@@ -179,15 +241,82 @@ TEST_F(IniFile, ALockedFileIsNotReplaced) {
     EXPECT_EQ(slurp(dir_ / "OV.INI"), old_text);
     EXPECT_STREQ(shown_text,
                  (std::string(pc::dos_error_text(pc::DOS_ACCESS_DENIED)) + ", X:\\OV.INI").c_str());
-    EXPECT_FALSE(fs::exists(dir_ / "OV_INI.NEW"));
+    EXPECT_EQ(listing(), ONLY_THE_FILE);
 }
 
-TEST_F(IniFile, AStaleOldCopyIsReplaced) {
+// The save uses no fixed names beside the file: a link left under the old new-file name is not
+// followed, and a user's file under the old backup name is not deleted.
+TEST_F(IniFile, FilesNamedLikeOldSideNamesAreLeftAlone) {
     spit(dir_ / "OV.INI", "old\r\n");
-    spit(dir_ / "OV_INI.OLD", "older\r\n");
+    spit(dir_ / "target.txt", "the link's target\r\n");
+    fs::create_symlink(dir_ / "target.txt", dir_ / "OV_INI.NEW");
+    spit(dir_ / "OV_INI.OLD", "the user's own\r\n");
     ASSERT_EQ(write_ini(), 1);
     EXPECT_EQ(slurp(dir_ / "OV.INI"), fixture("default.ini"));
-    EXPECT_FALSE(fs::exists(dir_ / "OV_INI.OLD"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "OV_INI.NEW"));
+    EXPECT_EQ(fs::read_symlink(dir_ / "OV_INI.NEW"), dir_ / "target.txt");
+    EXPECT_EQ(slurp(dir_ / "target.txt"), "the link's target\r\n");
+    EXPECT_EQ(slurp(dir_ / "OV_INI.OLD"), "the user's own\r\n");
+    EXPECT_EQ(listing(),
+              (std::vector<std::string>{"OV.INI", "OV_INI.NEW", "OV_INI.OLD", "target.txt"}));
+}
+
+TEST_F(IniFile, ADirectoryWhereTheFileWasIsNotReplaced) {
+    fs::create_directory(dir_ / "OV.INI");
+    spit(dir_ / "OV.INI" / "inside.txt", "kept\r\n");
+    EXPECT_EQ(write_ini(), -1);
+    EXPECT_EQ(boxes_shown, 1);
+    EXPECT_STREQ(last_file_error, "Permission denied, X:\\OV.INI");
+    ASSERT_TRUE(fs::is_directory(dir_ / "OV.INI"));
+    EXPECT_EQ(slurp(dir_ / "OV.INI" / "inside.txt"), "kept\r\n");
+    EXPECT_EQ(listing(), ONLY_THE_FILE);
+}
+
+// A full disk says so, whether no data fits (the host's answer to a write) or no new file
+// (no file entries left, the answer to the create).
+TEST_F(IniFile, AFullDiskSaysSo) {
+    const std::string old_text = "[Desktop]\r\nArchiver = mine\r\n";
+    struct FullCase {
+        pc::ReplaceStep step;
+        int error;
+    };
+    for (const FullCase& c :
+         {FullCase{pc::REPLACE_CREATE, ENOSPC}, FullCase{pc::REPLACE_WRITE, ENOSPC},
+          FullCase{pc::REPLACE_WRITE, EDQUOT}}) {
+        SCOPED_TRACE(c.step);
+        spit(dir_ / "OV.INI", old_text);
+        hook_step(c.step, c.error);
+        EXPECT_EQ(write_ini(), -1);
+        EXPECT_STREQ(last_file_error, "No space left on device, X:\\OV.INI");
+        EXPECT_EQ(slurp(dir_ / "OV.INI"), old_text);
+        EXPECT_EQ(listing(), ONLY_THE_FILE);
+    }
+}
+
+// A real write that stops short: the file size limit of the process (RLIMIT_FSIZE) makes the
+// host refuse the rest of the data, as a disk that has filled up would. Run in a child, which
+// alone carries the limit.
+TEST_F(IniFile, AWriteThatStopsShortSaysTheDiskIsFull) {
+    const std::string old_text = "[Desktop]\r\nArchiver = mine\r\n";
+    spit(dir_ / "OV.INI", old_text);
+    const fs::path told = dir_.parent_path() / (dir_.filename().string() + ".told");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {300, 300};  // the file written is some 600 bytes
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const int result = write_ini();
+        std::ofstream(told) << result << " " << last_file_error;
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(slurp(told), "-1 No space left on device, X:\\OV.INI");
+    fs::remove(told);
+    EXPECT_EQ(slurp(dir_ / "OV.INI"), old_text);
+    EXPECT_EQ(listing(), ONLY_THE_FILE);
 }
 
 TEST_F(IniFile, AMissingDriveShowsTheError) {

@@ -1,14 +1,12 @@
-// Builds OV.DAT files byte by byte for the loader tests, and a scratch directory mapped as
-// drive D: to put them in.
+// Builds OV.DAT files byte by byte for the loader tests, and a temporary drive D: to put them
+// in.
 #pragma once
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/dos_host.h"
+#include "tests/support/temp_drive.h"
 
 namespace test_library {
 
@@ -88,26 +86,19 @@ inline std::vector<uint8_t> rle_record(const std::vector<uint8_t>& runs) {
     return r;
 }
 
-// A fresh host directory mapped as D:, removed again at the end.
+// A temporary drive D:.
 struct ScratchDrive {
-    std::filesystem::path dir;
+    test_support::TempDrive drive;
 
-    ScratchDrive() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ov-test-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        pc::drive_map_set(3, dir.string());
-    }
-    ~ScratchDrive() {
-        pc::drive_map_clear();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
+    explicit ScratchDrive(
+        test_support::TempDrive::StartMap start = test_support::TempDrive::EMPTY_MAP)
+        : drive(start) {
+        if (!drive.map('D')) std::abort();
     }
 
     // Writes the bytes as a host file and returns its DOS path on D:.
     std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
+        drive.write(name, std::string(bytes.begin(), bytes.end()));
         return "D:\\" + name;
     }
 };

@@ -2,6 +2,7 @@
 // sources and on a library that is too large, the contact sheet and the import of a PNG.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,10 +43,11 @@ class OvdatToolTest : public ::testing::Test {
         return (dir / name).string();
     }
 
-    ToolRun run(const std::string& arguments) {
+    // The wrapper runs the tool (timeout 20 ...), so that a run that hangs fails instead.
+    ToolRun run(const std::string& arguments, const std::string& wrapper = "") {
         std::string log = (dir / "log.txt").string();
         std::string command =
-            std::string("'") + OVDAT_TOOL + "' " + arguments + " >'" + log + "' 2>&1";
+            wrapper + " '" + OVDAT_TOOL + "' " + arguments + " >'" + log + "' 2>&1";
         int status = std::system(command.c_str());
         std::ifstream in(log);
         ToolRun r{
@@ -234,6 +236,41 @@ TEST_F(OvdatToolTest, ExportDrawsEverySlotOnTheSheet) {
     ToolRun missing = run("export '" + (dir / "NONE.DAT").string() + "' '" + sheet + "'");
     EXPECT_NE(missing.status, 0);
     EXPECT_NE(missing.output.find("cannot be read"), std::string::npos);
+}
+
+// A directory, a pipe or a device named for a library, a frame or a picture source is refused
+// with the reason, never read (a directory made the tool abort, a source directory read as
+// an empty source, a pipe would wait for good).
+TEST_F(OvdatToolTest, WhatIsNoFileIsRefusedWithTheReason) {
+    const fs::path folder = dir / "folder";
+    fs::create_directory(folder);
+    const std::string fifo = (dir / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(run("build --output '" + (dir / "OV.DAT").string() + "' '" +
+                  write("one.txt", block("small", "slot=0", {"kk"})) + "'")
+                  .status,
+              0);
+    struct Refused {
+        std::string arguments;
+        std::string message;
+    };
+    const std::string library = (dir / "OV.DAT").string();
+    const std::string sheet = (dir / "sheet.png").string();
+    const Refused cases[] = {
+        {"export '" + folder.string() + "' '" + sheet + "'",
+         "ovdat: " + folder.string() + ": cannot be read: Is a directory\n"},
+        {"export /dev/zero '" + sheet + "'",
+         "ovdat: /dev/zero: cannot be read: not a regular file\n"},
+        {"import '" + library + "' 1 '" + fifo + "'",
+         "ovdat: " + fifo + ": cannot be read: not a regular file\n"},
+        {"build --output '" + library + "' '" + folder.string() + "'",
+         "ovdat: " + folder.string() + ": cannot be read: Is a directory\n"},
+    };
+    for (const Refused& c : cases) {
+        ToolRun r = run(c.arguments, "timeout 20");
+        EXPECT_EQ(r.status, 1) << c.arguments;
+        EXPECT_EQ(r.output, c.message) << c.arguments;
+    }
 }
 
 }  // namespace

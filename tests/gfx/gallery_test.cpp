@@ -1,57 +1,57 @@
-// Writes the gallery: sheets of both fonts, the built-in pictures and the pointer shapes, each
-// at 1:1 and 2x, as PNG files in the build's gallery directory (see docs/gallery.md).
+// Writes the gallery: sheets of both fonts, the built-in pictures, the pointer shapes and the
+// tool selector, each at 1:1 and 2x, as PNG files in the build's gallery directory (see
+// docs/gallery.md), and compares each with its reference sheet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "gfx/draw.h"
+#include "gfx/gfx.h"
 #include "gfx/image.h"
 #include "gfx/mouse.h"
 #include "gfx/palette.h"
 #include "gfx/text.h"
 #include "platform/png.h"
 #include "platform/video.h"
+#include "tests/support/gallery_reference.h"
 
 namespace {
 
-struct Frame {
-    int width, height;
-    std::vector<uint32_t> rgb;
-};
-
 // The top-left width x height of the screen as the adapter presents it.
-Frame grab(int width, int height) {
+Sheet grab(int width, int height, int left = 0, int top = 0) {
     std::vector<uint32_t> all(pc::SCREEN_WIDTH * pc::SCREEN_HEIGHT);
     pc::render_frame(all.data());
-    Frame f{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
+    Sheet f{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height)};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            f.rgb[y * width + x] = all[y * pc::SCREEN_WIDTH + x];
+            f.rgb[y * width + x] = all[(y + top) * pc::SCREEN_WIDTH + x + left];
     return f;
 }
 
-Frame scaled(const Frame& f, int k) {
-    Frame s{f.width * k, f.height * k, std::vector<uint32_t>(f.rgb.size() * k * k)};
+Sheet scaled(const Sheet& f, int k) {
+    Sheet s{f.width * k, f.height * k, std::vector<uint32_t>(f.rgb.size() * k * k)};
     for (int y = 0; y < s.height; ++y)
         for (int x = 0; x < s.width; ++x)
             s.rgb[y * s.width + x] = f.rgb[(y / k) * f.width + x / k];
     return s;
 }
 
-// Writes NAME_1x.png and NAME_2x.png and checks that both are there.
-void write_sheet(const std::string& name, const Frame& f) {
+// Writes NAME_1x.png and NAME_2x.png and compares the sheet with its reference.
+void write_sheet(const std::string& name, const Sheet& f) {
     const std::filesystem::path dir = OV_GALLERY_DIR;
     std::filesystem::create_directories(dir);
     for (int k : {1, 2}) {
-        const Frame s = k == 1 ? f : scaled(f, k);
+        const Sheet s = k == 1 ? f : scaled(f, k);
         const std::filesystem::path path = dir / (name + "_" + std::to_string(k) + "x.png");
         ASSERT_TRUE(pc::write_png(path.string(), s.rgb.data(), s.width, s.height)) << path;
-        EXPECT_GT(std::filesystem::file_size(path), 100u) << path;
     }
+    const std::string problem = check_against_reference(name, f);
+    EXPECT_TRUE(problem.empty()) << problem;
 }
 
 constexpr int FONT_SHEET_WIDTH = 400;
@@ -62,8 +62,7 @@ class Gallery : public ::testing::Test {
         pc::video_set_mode(pc::MODE_GRAPHICS);
         set_default_colour_scheme();
         apply_palette();
-        reset_draw_state();
-        reset_text_state();
+        reset_gfx_state();
         use_font(main_font());
         clear_screen(15);
     }
@@ -144,7 +143,7 @@ TEST_F(Gallery, PointerShapes) {
         std::snprintf(label, sizeof label, "%d %s", n, pointer_image_name(n));
         draw_text_raw(x - 1, y + CELL + 2, label);
     }
-    Frame f = grab(608, 8 + 5 * 72);
+    Sheet f = grab(608, 8 + 5 * 72);
     for (int n = 0; n < POINTER_SHAPES; ++n) {
         const PointerShape& s = pointer_shape_entry(n);
         for (int half = 0; half < 2; ++half) {
@@ -168,13 +167,41 @@ TEST_F(Gallery, PointerShapes) {
 TEST_F(Gallery, ToolModeBar) {
     fill_rect(456, 19, 639, 43, 7);
     draw_tool_mode_bar();
-    std::vector<uint32_t> all(pc::SCREEN_WIDTH * pc::SCREEN_HEIGHT);
-    pc::render_frame(all.data());
-    Frame f{184, 26, std::vector<uint32_t>(184 * 26)};
-    for (int y = 0; y < 26; ++y)
-        for (int x = 0; x < 184; ++x)
-            f.rgb[y * 184 + x] = all[(y + 18) * pc::SCREEN_WIDTH + x + 456];
-    write_sheet("tool_mode_bar", f);
+    write_sheet("tool_mode_bar", grab(184, 26, 456, 18));
+}
+
+// A sheet that differs from its reference by one pixel, anywhere, of the smallest change of
+// colour, is found, and at that pixel.
+TEST(GalleryReferences, CatchOnePixelChangedInAnySheet) {
+    if (std::getenv("OV_RENEW_GALLERY")) GTEST_SKIP() << "the references are being renewed";
+    const std::vector<std::string> names = reference_names();
+    for (const char* sheet : {"font_dos", "font_big", "pictures", "pointers", "tool_mode_bar"})
+        EXPECT_NE(std::find(names.begin(), names.end(), sheet), names.end()) << sheet;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        Sheet reference;
+        ASSERT_TRUE(read_reference(name, reference));
+        ASSERT_GT(reference.width, 0);
+        EXPECT_EQ(compare_sheets(reference, reference).pixels, 0);
+        const int w = reference.width, h = reference.height;
+        const int spots[][2] = {{0, 0}, {w - 1, 0}, {w / 2, h / 2}, {0, h - 1}, {w - 1, h - 1}};
+        for (const auto& spot : spots) {
+            Sheet changed = reference;
+            changed.rgb[static_cast<size_t>(spot[1]) * w + spot[0]] ^= 1;
+            const SheetDifference d = compare_sheets(reference, changed);
+            EXPECT_FALSE(d.size_differs);
+            EXPECT_EQ(d.pixels, 1) << spot[0] << "," << spot[1];
+            EXPECT_EQ(d.left, spot[0]);
+            EXPECT_EQ(d.right, spot[0]);
+            EXPECT_EQ(d.top, spot[1]);
+            EXPECT_EQ(d.bottom, spot[1]);
+            EXPECT_NE(compare_with_reference(name, changed), "");
+        }
+        Sheet cut = reference;
+        cut.height -= 1;
+        cut.rgb.resize(static_cast<size_t>(w) * cut.height);
+        EXPECT_TRUE(compare_sheets(reference, cut).size_differs);
+    }
 }
 
 }  // namespace

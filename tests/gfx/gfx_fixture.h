@@ -8,6 +8,7 @@
 
 #include "dos/memory.h"
 #include "gfx/draw.h"
+#include "gfx/gfx.h"
 #include "gfx/image.h"
 #include "gfx/mouse.h"
 #include "gfx/text.h"
@@ -47,9 +48,7 @@ class GfxTest : public ::testing::Test {
     void SetUp() override {
         pc::video_set_mode(pc::MODE_GRAPHICS);
         ASSERT_EQ(allocate_memory_blocks(), 0);
-        reset_draw_state();
-        reset_text_state();
-        reset_drag_state();
+        reset_gfx_state();
         pc::mouse().present = true;
         pc::host_mouse_button(0, false);
         pc::host_mouse_button(1, false);

@@ -4,10 +4,15 @@
 
 #include "gfx/mouse.h"
 #include "platform/mouse.h"
+#include "platform/video.h"
 
 namespace {
 
 bool same(pc::Rgb6 a, pc::Rgb6 b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+bool same(PaletteRgb a, PaletteRgb b) {
     return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
@@ -78,7 +83,7 @@ TEST_F(Palette, ABrightDesktopIndexKeepsItsSavedShadeAcrossARestart) {
     colour_scheme.items[COLOUR_DESKTOP] = 12;
     enter_graphics();
     set_palette_rgb(12, 7, 8, 9);
-    pc::Rgb6 live = get_palette_rgb(12);
+    PaletteRgb live = get_palette_rgb(12);
     EXPECT_TRUE(same(live, {7, 8, 9}));
     colour_scheme.desktop_rgb = live;
 

@@ -253,9 +253,7 @@ class Reader : public Text {
 
 TEST_F(Reader, ALineShorterThanTheSkipShowsBlank) {
     clear_screen(15);
-    reader_settings.reader_plane_mask = 8;
-    reader_settings.reader_skip = 3;
-    draw_reader_line("ab");
+    draw_reader_line("ab", 8, 3);
     for (int y = 48; y < 64; ++y)
         for (int x = 0; x < 640; ++x)
             ASSERT_EQ(px(x, y), 7) << x << "," << y;
@@ -267,8 +265,7 @@ TEST_F(Reader, ALineShorterThanTheSkipShowsBlank) {
 
 TEST_F(Reader, ATabGivesBlanksToTheNextMultipleOfEight) {
     clear_screen(7);
-    reader_settings.reader_plane_mask = 8;
-    draw_reader_line("\tX");
+    draw_reader_line("\tX", 8, 0);
     const auto cells = inked_cells(8);
     for (int c = 0; c < 80; ++c)
         EXPECT_EQ(cells[c], c == 8) << c;
@@ -297,9 +294,7 @@ TEST_F(Reader, SkipCountsTabBlanksAndIgnoresLineEnds) {
     for (const Case& c : cases) {
         clear_screen(0);
         text_state.text_cursor_row = 3;
-        reader_settings.reader_plane_mask = 2;
-        reader_settings.reader_skip = c.skip;
-        draw_reader_line(c.text);
+        draw_reader_line(c.text, 2, c.skip);
         const auto cells = inked_cells(2);
         std::vector<int> got;
         for (int k = 0; k < 80; ++k)
@@ -314,9 +309,8 @@ TEST_F(Reader, SkipCountsTabBlanksAndIgnoresLineEnds) {
 
 TEST_F(Reader, ALongLineStopsAtTheEightiethCell) {
     clear_screen(0);
-    reader_settings.reader_plane_mask = 15;
     const std::string line(120, 'H');
-    draw_reader_line(line.c_str());
+    draw_reader_line(line.c_str(), 15, 0);
     const auto cells = inked_cells(15);
     for (int c = 0; c < 80; ++c)
         EXPECT_TRUE(cells[c]) << c;

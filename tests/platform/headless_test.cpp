@@ -1,5 +1,6 @@
 // The headless runner driven through real programs: the probe (which echoes its input) and ov.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -276,6 +277,8 @@ TEST_F(Headless, BadLineStopsTheRunWithItsNumber) {
         {"key", "key needs"},
         {"key Ctrl-\xC3\xA9", "Ctrl or Alt"},
         {"type", "type needs text"},
+        {"type ab\xFF", "text is not UTF-8"},
+        {"type \xC1\x81", "text is not UTF-8"},
         {"move 640 10", "position"},
         {"move 10", "move needs"},
         {"click 1 2 middle", "click takes"},
@@ -311,6 +314,30 @@ TEST_F(Headless, MissingScriptAndBadOptionsGiveStatusTwo) {
     }
 }
 
+// A script is a regular file of at most a few megabytes; anything else stops the run at once
+// with the reason, before the program starts (a directory made ov abort, /dev/zero was read
+// without end, a pipe with no writer waited for good).
+TEST_F(Headless, AScriptThatIsNoFileOrTooLargeIsRefused) {
+    fs::create_directory(dir_ / "folder");
+    const std::string fifo = (dir_ / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = write_script("large.txt", std::string(5 * 1024 * 1024, '#'));
+    const std::pair<std::string, std::string> cases[] = {
+        {(dir_ / "folder").string(), "Is a directory"},
+        {"/dev/zero", "not a regular file"},
+        {fifo, "not a regular file"},
+        {large, "larger than 4 MB"},
+    };
+    for (const auto& [script, reason] : cases) {
+        Outcome r = run("timeout 20 " + std::string(OV_PATH), "--headless --script " + script);
+        EXPECT_EQ(r.status, 2) << script;
+        EXPECT_EQ(r.err, script + ": cannot read the script: " + reason + "\n");
+    }
+    // Just under the limit is a script like any other.
+    const std::string fits = write_script("fits.txt", std::string(4 * 1024 * 1024 - 1, '#'));
+    EXPECT_EQ(run(OV_PATH, "--headless --script " + fits).status, 0);
+}
+
 TEST_F(Headless, DriveMapBesideTheProgramThatCannotBeUsedStopsTheStart) {
     // The map is read from the directory of the executable, so the probe runs from a copy.
     fs::create_directories(dir_ / "bin");
@@ -327,9 +354,28 @@ TEST_F(Headless, DriveMapBesideTheProgramThatCannotBeUsedStopsTheStart) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, map + ":3: not a drive mapping (X: DIR)\n");
 
+    // A NUL byte in a line would end the directory's name early: refused at its line.
+    std::ofstream(map, std::ios::binary)
+        << "D: " << dir_.string() << std::string("\0junk", 5) << "\n";
+    r = run((dir_ / "bin/probe").string(), "--headless");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, map + ":1: not a drive mapping (X: DIR)\n");
+
     std::ofstream(map) << "D: " << dir_.string() << "\n";
     r = run((dir_ / "bin/probe").string(), "--headless");
     EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(Headless, TheDriveMapIsReadBesideThePathTheProgramWasStartedBy) {
+    // Through a link in another directory, as the program's own files are found (a drive map
+    // beside the real executable is not the one beside the program the user started).
+    fs::create_directories(dir_ / "bin");
+    fs::create_symlink(PROBE_PATH, dir_ / "bin/probe");
+    const std::string map = (dir_ / "bin/drives.map").string();
+    std::ofstream(map) << "nonsense\n";
+    Outcome r = run((dir_ / "bin/probe").string(), "--headless");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, map + ":1: not a drive mapping (X: DIR)\n");
 }
 
 TEST_F(Headless, HelpListsThePlatformOptions) {

@@ -370,6 +370,23 @@ TEST_F(Keyboard, HookLetsOtherCtrlKeysThroughAndRecordsThem) {
     EXPECT_EQ(pc::keyboard().last_scan_code, 0x32) << "only the hook keeps the scan code";
 }
 
+TEST_F(Keyboard, PeekShowsTheOldestKeyAndLeavesItQueued) {
+    pc::BiosKey key{};
+    EXPECT_FALSE(pc::key_peek(key));
+    pc::host_text_input('a');
+    press(HostKey::F3);
+    for (int look = 0; look < 2; ++look) {
+        ASSERT_TRUE(pc::key_peek(key));
+        EXPECT_EQ(key.ch, 'a');
+        EXPECT_EQ(key.scan, 0x1E);
+    }
+    auto keys = drain();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].ch, 'a');
+    EXPECT_EQ(keys[1].scan, 0x3D);
+    EXPECT_FALSE(pc::key_peek(key));
+}
+
 TEST_F(Keyboard, KeyWaitGivesQueuedKeysThenTheEmptyKeyOnceQuitIsRequested) {
     pc::host_text_input('q');
     pc::request_quit();

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "filemgr/entry_table.h"
-#include "files/settings.h"
 #include "shell/shell.h"
+#include "shell/shell_state.h"
 #include "ui/keys.h"
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "dos/dos.h"
@@ -14,24 +13,23 @@
 #include "gfx/palette.h"
 #include "platform/video.h"
 #include "shell/shell.h"
+#include "shell/shell_state.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int C = 2, D = 3;
+constexpr int D = 3;
 
 class Leaving : public testing::Test {
   protected:
     void SetUp() override {
-        root_ =
-            fs::temp_directory_path() / ("ov_leaving_" + std::to_string(std::random_device{}()));
         fs::create_directories(root_ / "c" / "WORK" / "SUB");
         fs::create_directories(root_ / "c" / "OV");
         fs::create_directories(root_ / "d" / "GAMES");
-        pc::drive_map_clear();
-        ASSERT_TRUE(pc::drive_map_set(C, (root_ / "c").string()));
-        ASSERT_TRUE(pc::drive_map_set(D, (root_ / "d").string()));
+        ASSERT_TRUE(drive_.map('C', "c"));
+        ASSERT_TRUE(drive_.map('D', "d"));
         reset_shell_state();
         copy_setting(program_files.batch, SETTING_TEXT_SIZE, "C:\\OV\\OV_TMP.BAT");
         std::ofstream(root_ / "c" / "OV" / "OV_TMP.BAT") << "@echo off\r\n";
@@ -46,8 +44,6 @@ class Leaving : public testing::Test {
     void TearDown() override {
         unhook_keyboard();
         unhook_critical_errors();
-        pc::drive_map_default();
-        fs::remove_all(root_);
     }
     static std::string current() {
         char directory[DOS_PATH_MAX + 1];
@@ -62,24 +58,25 @@ class Leaving : public testing::Test {
         EXPECT_FALSE(dos_hooks.keyboard_hooked);
         EXPECT_FALSE(dos_hooks.critical_hooked);
     }
-    fs::path root_;
+    test_support::TempDrive drive_;
+    const fs::path root_ = drive_.root();
 };
 
 TEST_F(Leaving, ExitReturnsToTheStartDirectory) {
-    quit_shell(0);
+    quit_shell(LEAVE_TO_START);
     expect_left();
     EXPECT_EQ(current(), "C:\\WORK");
 }
 
 TEST_F(Leaving, QuitHereStaysInTheBrowsedDirectory) {
-    quit_shell(1);
+    quit_shell(STAY_HERE);
     expect_left();
     EXPECT_EQ(current(), "D:\\GAMES");
 }
 
 TEST_F(Leaving, AMissingBatchIsNoError) {
     fs::remove(root_ / "c" / "OV" / "OV_TMP.BAT");
-    quit_shell(0);
+    quit_shell(LEAVE_TO_START);
     expect_left();
     EXPECT_EQ(current(), "C:\\WORK");
 }

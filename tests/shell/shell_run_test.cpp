@@ -65,7 +65,7 @@ TEST(ShellRun, SettingsOfTheConfigurationAppearInTheStateDump) {
         {"reload_mode", "false"},
         {"ini_loaded", "true"},
         {"library_loaded", "true"},
-        // The panel: the one drive, then the program directory; no icon bar yet.
+        // The panel: the one drive, then the program directory; the icon bar is empty.
         {"icon_count", "1"},
         {"first_shown", "1"},
         {"first_dir", "2"},
@@ -118,20 +118,45 @@ TEST(ShellRun, F2WritesTheConfigurationInItsLayout) {
 TEST(ShellRun, AFailedF2ShowsTheBoxAndGoesOn) {
     ShellDirectory dir("f2_fails");
     dir.write(dir.program() / "OV.INI", fixture("custom.ini"));
-    fs::create_directories(dir.program() / "OV_INI.NEW");  // where the new file would be written
+    fs::permissions(dir.program() / "OV.INI", fs::perms::owner_write, fs::perm_options::remove);
     ASSERT_EQ(dir.run("key F2\nshot box.png\nstate box.json\nkey Enter\nkey Q\nstate after.json\n"
                       "key Alt-X\n"),
               0)
         << dir.read(dir.root() / "stderr.txt");
-    const std::string box = json_member(dir.state("box.json"), "error_box");
-    const std::string tail = ", C:\\\\OV\\\\OV.INI\"";
-    ASSERT_GT(box.size(), tail.size() + 2) << box;
-    EXPECT_EQ(box.substr(box.size() - tail.size()), tail) << box;
+    EXPECT_EQ(json_member(dir.state("box.json"), "error_box"),
+              "\"Permission denied, C:\\\\OV\\\\OV.INI\"");
     Shot shot;
     ASSERT_TRUE(dir.shot("box.png", shot));
     EXPECT_GT(shot.count(shown(42, 0, 0)), 20000) << "the red box over the desktop";
     EXPECT_FALSE(dir.state("after.json").empty()) << "the shell went on after the box";
     EXPECT_EQ(dir.read(dir.program() / "OV.INI"), fixture("custom.ini"));
+}
+
+// Moved by the keys, the box stops at y 48 (the limit a start sets): the title bar and the top
+// row of the menu band stay in sight. The box of 40 x 6 cells is centred, from row 12.
+TEST(ShellRun, ABoxMovedUpByTheKeysLeavesTheTitleBarAndTheBandsTopInSight) {
+    ShellDirectory dir("box_moved_up");
+    fs::permissions(dir.program() / "OV.INI", fs::perms::owner_write, fs::perm_options::remove);
+    std::string ups;
+    for (int i = 0; i < 12; ++i)
+        ups += "key Up\n";
+    ASSERT_EQ(dir.run("wait 1\nshot desktop.png\nkey F2\nkey Alt-M\n" + ups +
+                      "key Enter\nshot moved.png\nkey Enter\nkey Alt-X\n"),
+              0)
+        << dir.read(dir.root() / "stderr.txt");
+    Shot desktop, moved;
+    ASSERT_TRUE(dir.shot("desktop.png", desktop));
+    ASSERT_TRUE(dir.shot("moved.png", moved));
+    int changed_above = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 640; ++x)
+            changed_above += moved.at(x, y) == desktop.at(x, y) ? 0 : 1;
+    EXPECT_EQ(changed_above, 0) << "pixels above y 48 that the box covers";
+    const Rgb red = shown(42, 0, 0);
+    EXPECT_EQ(moved.at(170, 60), red) << "the box at rows 3 to 8";
+    EXPECT_EQ(moved.at(470, 130), red);
+    EXPECT_NE(moved.at(170, 150), red) << "nothing of it below row 8";
+    EXPECT_EQ(moved.at(170, 200), desktop.at(170, 200)) << "where it was is the desktop again";
 }
 
 TEST(ShellRun, WithoutF2TheConfigurationIsLeftAlone) {
@@ -291,16 +316,18 @@ TEST(ShellRun, TheSystemMenuOpensUnderItsBox) {
     ASSERT_TRUE(dir.shot("menu.png", menu));
     ASSERT_TRUE(dir.shot("after.png", after));
     const Rgb title = shown(42, 0, 0), panel = shown(42, 42, 42), desktop = shown(0, 42, 0);
-    EXPECT_EQ(before.at(100, 50), panel);
+    // The band below the menu icons (y 44 to 75).
+    EXPECT_EQ(before.at(100, 76), panel);
     EXPECT_EQ(before.at(100, 100), desktop);
     // Four items between an empty first and last line: 122 x 96 pixels from (3, 22).
     EXPECT_EQ(menu.at(3, 22), shown(0, 0, 0)) << "the menu's outline";
     EXPECT_EQ(menu.at(124, 117), shown(0, 0, 0));
     EXPECT_EQ(menu.at(120, 26), title);
     EXPECT_EQ(menu.at(120, 112), title);
-    EXPECT_EQ(menu.at(130, 50), panel) << "right of the menu";
+    EXPECT_EQ(menu.at(130, 76), panel) << "right of the menu";
     EXPECT_EQ(menu.at(60, 125), desktop) << "below the menu";
-    EXPECT_EQ(after.at(100, 50), panel) << "what lay beneath is back";
+    EXPECT_EQ(after.at(100, 76), panel) << "what lay beneath is back";
+    EXPECT_EQ(after.at(100, 50), before.at(100, 50)) << "the menu icon beneath is back";
     EXPECT_EQ(after.at(100, 100), desktop);
 }
 

@@ -16,6 +16,9 @@ TEST_F(Closing, EveryWaitEndsAsEscWhenTheWindowCloses) {
     pc::request_quit();
     EXPECT_TRUE(dos_input_closed());
     EXPECT_TRUE(key_waiting());
+    uint8_t ch = 0, scan = 0;
+    EXPECT_TRUE(dos_peek_key(ch, scan)) << "a long search looking for Esc ends";
+    EXPECT_EQ(ch, 27);
     EXPECT_EQ(read_key(), KEY_ESC);
     EXPECT_EQ(message_box("Still there?"), KEY_ESC);
     char text[16] = "abc";

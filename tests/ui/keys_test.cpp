@@ -154,6 +154,25 @@ TEST_F(Keys, TheDosCallsReadTheExtendedKeyInTwo) {
     EXPECT_FALSE(dos_key_waiting());
 }
 
+TEST_F(Keys, APeekedKeyIsLeftForTheNextRead) {
+    uint8_t ch = 1, scan = 1;
+    EXPECT_FALSE(dos_peek_key(ch, scan));
+    EXPECT_EQ(ch, 0);
+    EXPECT_EQ(scan, 0);
+    queue(0, 0x4B);  // Left
+    queue(27, 0x01);
+    ASSERT_TRUE(dos_peek_key(ch, scan));
+    EXPECT_EQ(ch, 0);
+    EXPECT_EQ(scan, 0x4B);
+    EXPECT_EQ(read_key(), 1075);
+    ASSERT_TRUE(dos_peek_key(ch, scan));
+    EXPECT_EQ(ch, 27);
+    EXPECT_EQ(scan, 0x01);
+    EXPECT_TRUE(key_waiting());
+    EXPECT_EQ(read_key(), KEY_ESC);
+    EXPECT_FALSE(dos_peek_key(ch, scan));
+}
+
 TEST_F(Keys, FlushDropsTypedAheadKeys) {
     pc::host_text_input('x');
     press(HostKey::F2);

@@ -2,14 +2,17 @@
 
 #include <filesystem>
 
+#include "dos/hooks.h"
 #include "dos/memory.h"
 #include "gfx/draw.h"
+#include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "gfx/palette.h"
 #include "gfx/text.h"
 #include "platform/mouse.h"
 #include "platform/png.h"
 #include "platform/video.h"
+#include "tests/support/gallery_reference.h"
 #include "ui/ui.h"
 
 namespace ui_test {
@@ -181,8 +184,8 @@ void UiTest::SetUp() {
     set_default_colour_scheme();
     enter_graphics();
     mouse_init();
-    reset_draw_state();
-    reset_text_state();
+    reset_dos_state();
+    reset_gfx_state();
     reset_ui_state();
     clear_screen(3);
 }
@@ -219,6 +222,10 @@ void UiTest::gallery(const std::string& name) {
     std::filesystem::create_directories(OV_GALLERY_DIR);
     const std::string path = std::string(OV_GALLERY_DIR) + "/ui_" + name + ".png";
     EXPECT_TRUE(pc::write_png(path, frame.data(), pc::SCREEN_WIDTH, height)) << path;
+    frame.resize(static_cast<size_t>(pc::SCREEN_WIDTH) * height);
+    const std::string problem =
+        check_against_reference("ui_" + name, Sheet{pc::SCREEN_WIDTH, height, frame});
+    EXPECT_TRUE(problem.empty()) << problem;
 }
 
 }  // namespace ui_test

@@ -87,7 +87,8 @@ class UiTest : public testing::Test {
     static bool all(int x1, int y1, int x2, int y2, uint8_t c);
     static int count(int x1, int y1, int x2, int y2, uint8_t c);
     static std::vector<uint8_t> screen();
-    // Writes the screen (pointer included when shown) as OV_GALLERY_DIR/ui_<name>.png.
+    // Writes the screen (pointer included when shown) as OV_GALLERY_DIR/ui_<name>.png and
+    // compares it with its reference sheet ui_<name>.
     static void gallery(const std::string& name);
 
     ScriptedFrontEnd fe;

@@ -3,10 +3,11 @@
 # and files/ are known.
 find_package(PNG REQUIRED)
 add_library(ovdatformat STATIC ${CMAKE_SOURCE_DIR}/tools/build/ovdat_format.cpp)
-target_link_libraries(ovdatformat PUBLIC ovgfx)
+target_include_directories(ovdatformat PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(ovdatformat PUBLIC ovgfx PRIVATE ovplatform)
 
 add_executable(ovdat ${CMAKE_SOURCE_DIR}/tools/build/ovdat.cpp)
-target_link_libraries(ovdat PRIVATE ovdatformat ovpixelart PNG::PNG)
+target_link_libraries(ovdat PRIVATE ovdatformat ovpixelart ovplatform ovhostfile PNG::PNG)
 set_target_properties(ovdat PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 file(GLOB OV_PICTURE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/pictures/*.txt)

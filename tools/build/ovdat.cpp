@@ -18,6 +18,7 @@
 
 #include "gfx/image.h"
 #include "gfx/palette.h"
+#include "platform/host_file.h"
 #include "platform/video.h"
 #include "tools/build/ovdat_format.h"
 #include "tools/build/pixelart.h"
@@ -40,10 +41,17 @@ int usage() {
     return 2;
 }
 
-bool read_file(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// A library is far smaller; a file beyond this is no library.
+constexpr size_t LIBRARY_FILE_MAX = 16 * 1024 * 1024;
+
+// The whole file; false with the reason after "PATH: cannot be read: ".
+bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    std::string text;
+    if (!pc::read_regular_file(path, LIBRARY_FILE_MAX, text, error)) {
+        error = path + ": cannot be read: " + error;
+        return false;
+    }
+    bytes.assign(text.begin(), text.end());
     return true;
 }
 
@@ -178,10 +186,12 @@ bool write_png(const std::string& path, const std::vector<uint32_t>& rgb, int wi
 // Reads a PNG as 8-bit RGBA; false with a message on failure.
 bool read_png(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
               std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!read_file(path, bytes, error)) return false;
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         error = path + ": " + image.message;
         return false;
     }
@@ -264,7 +274,8 @@ std::vector<uint32_t> render(const ovdat::StoredFrame& stored, int width, int he
 int export_sheet(const std::vector<std::string>& args) {
     if (args.size() != 2) return usage();
     std::vector<uint8_t> bytes;
-    if (!read_file(args[0], bytes)) return fail(args[0] + ": cannot be read");
+    std::string error;
+    if (!read_file(args[0], bytes, error)) return fail(error);
     ovdat::StoredLibrary library = ovdat::read_library(bytes);
     ovdat::shell_colour(0);  // the shell's palette on the emulated screen
 
@@ -360,7 +371,8 @@ int import_frame(const std::vector<std::string>& args) {
     if (output.empty()) output = library_path;
 
     std::vector<uint8_t> bytes;
-    if (!read_file(library_path, bytes)) return fail(library_path + ": cannot be read");
+    std::string error;
+    if (!read_file(library_path, bytes, error)) return fail(error);
     ovdat::StoredLibrary stored = ovdat::read_library(bytes);
     Library library;
     library.frames_per_slot = stored.frames_per_slot;
@@ -387,7 +399,6 @@ int import_frame(const std::vector<std::string>& args) {
 
     std::vector<uint8_t> rgba;
     int width = 0, height = 0;
-    std::string error;
     if (!read_png(plain[2], rgba, width, height, error)) return fail(error);
     Frame frame;
     frame.width = width;

@@ -1,9 +1,13 @@
 #include "tools/build/pixelart.h"
 
-#include <fstream>
 #include <sstream>
 
+#include "platform/host_file.h"
+
 namespace {
+
+// A picture source is a few kilobytes of text.
+constexpr size_t PIXEL_ART_FILE_MAX = 16 * 1024 * 1024;
 
 constexpr char LEGEND[] = "kbgcrmywKBGCRMYW";
 
@@ -103,14 +107,12 @@ bool parse_pixel_art(const std::string& text, const std::string& file_name,
 
 bool read_pixel_art_file(const std::string& path, std::vector<PixelPicture>& pictures,
                          std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    std::string text;
+    if (!pc::read_regular_file(path, PIXEL_ART_FILE_MAX, text, error)) {
+        error = path + ": cannot be read: " + error;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_pixel_art(text.str(), path, pictures, error);
+    return parse_pixel_art(text, path, pictures, error);
 }
 
 const std::string* pixel_attribute(const PixelPicture& picture, const std::string& key) {
