@@ -1,5 +1,6 @@
 #include "shell/state_dump.h"
 
+#include "accessories/reader.h"
 #include "dos/dos.h"
 #include "dos/hooks.h"
 #include "filemgr/entry_table.h"
@@ -113,6 +114,22 @@ void append_session(std::string& json) {
     json += '}';
 }
 
+// The text reader while it is open.
+void append_reader(std::string& json) {
+    const ReaderState& r = reader_state;
+    if (!r.open) return;
+    json_member(json, "reader");
+    json += '{';
+    json_text(json, "path", r.path);
+    json_number(json, "top", r.reader_top);
+    json_number(json, "skip", reader_settings.reader_skip);
+    json_number(json, "white", reader_settings.reader_white);
+    json_number(json, "loaded_first", r.loaded_first);
+    json_number(json, "loaded_count", r.loaded_count);
+    json_boolean(json, "more_lines", r.more_lines);
+    json += '}';
+}
+
 }  // namespace
 
 void dump_shell_state(std::string& json) {
@@ -129,6 +146,7 @@ void dump_shell_state(std::string& json) {
     append_icons(json);
     append_ui(json);
     json_number(json, "clock_ms", static_cast<long long>(clock_ms()));
+    append_reader(json);
     append_session(json);
     json += '}';
 }
