@@ -4,6 +4,7 @@
 // space in the title bar. In the default and a changed colour scheme, in both menu-bar looks.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "panel_support.h"
@@ -348,6 +349,37 @@ INSTANTIATE_TEST_SUITE_P(Looks, PanelPixels,
                              return std::string(info.param.scheme->name) + "Bar" +
                                     std::to_string(info.param.bar_design);
                          });
+
+// With the OV.APP that ships, the icon bar leads the panel: each icon in its cell with the
+// first frame of its own picture slot, its title under it; in the text list " Help" and so on.
+TEST(PanelIcons, IconBarSlotsShowTheirOwnPictures) {
+    PanelDirectory dir("icon_bar", 3);
+    fs::copy_file(fs::path(OV_BINARY_DIR) / "OV.APP", dir.program() / "OV.APP");
+    dir.set_ini_line("Indicators", "Indicators = 1 1 0 1 1");
+    ASSERT_EQ(
+        dir.run_in_work("wait 1\nshot icons.png\nstate icons.json\nkey Tab\nstate text.json\n"), 0);
+    const std::string json = dir.state("icons.json");
+    const std::string icons = json_member(json, "icons");
+    ASSERT_NE(icons.find("\"slot\":2,"), std::string::npos) << "two icons at least: " << icons;
+    Shot shot;
+    ASSERT_TRUE(dir.shot("icons.png", shot));
+    for (int slot : {1, 2}) {
+        const size_t at = icons.find("\"slot\":" + std::to_string(slot) + ",");
+        const size_t picture = icons.find("\"picture\":", at);
+        ASSERT_NE(picture, std::string::npos);
+        const int library_slot = std::atoi(icons.c_str() + picture + 10);
+        int w = 0, h = 0;
+        const std::vector<int> indices = library_picture(library_slot, 2, w, h);
+        const int k = slot - 1;  // cells 0 and 1
+        EXPECT_TRUE(shows_picture(shot, DEFAULT_SCHEME, 40 + 104 * k, 124 - h + 1, indices, w, h))
+            << "icon " << slot << ", picture slot " << library_slot;
+    }
+    const size_t title = icons.find("\"title\":\"");
+    ASSERT_NE(title, std::string::npos);
+    const std::string first = icons.substr(title + 9, icons.find('"', title + 9) - title - 9);
+    EXPECT_NE(json.find("\"cells\":[\"" + first + "\""), std::string::npos) << json;
+    EXPECT_NE(dir.state("text.json").find("\"cells\":[\"" + first + "\""), std::string::npos);
+}
 
 // Font1 = 1 draws the icon labels in the big font, bolder than the DOS font, in the same place.
 TEST(PanelFont, BigFontLabels) {
