@@ -15,7 +15,7 @@
 
 namespace {
 
-// Default map, then drives.map beside the program, then the --drive options in order.
+// Default map, then drives.map beside the program, then the drive options in order.
 bool set_up_drives(const pc::PlatformOptions& options, const char* argv0) {
     pc::drive_map_default();
     const std::string map = pc::program_drive_map_path(argv0);
@@ -31,9 +31,10 @@ bool set_up_drives(const pc::PlatformOptions& options, const char* argv0) {
             return false;
         }
     }
-    for (const auto& [drive, dir] : options.drives) {
-        if (!pc::drive_map_set(drive, dir)) {
-            std::fprintf(stderr, "ov: cannot map %c: to %s\n", 'A' + drive, dir.c_str());
+    for (const pc::DriveOption& option : options.drives) {
+        if (!pc::drive_map_set_kind(option.drive, option.kind, option.path)) {
+            std::fprintf(stderr, "ov: cannot map %c: to %s\n", 'A' + option.drive,
+                         option.path.c_str());
             return false;
         }
     }
