@@ -5,6 +5,7 @@
 
 #include "dos/hooks.h"
 #include "filemgr/directory_model.h"
+#include "filemgr/panel_view.h"
 #include "filemgr/paths.h"
 #include "files/applications.h"
 #include "files/picture_library.h"
@@ -75,26 +76,7 @@ void entry_title(const char* name, char* title) {
 }  // namespace
 
 int16_t entry_picture_slot(uint8_t kind) {
-    switch (kind) {
-        case KIND_BAT:
-        case KIND_COM:
-        case KIND_EXE:
-            return 5;
-        case KIND_ZIP:
-            return 7;
-        case KIND_LZH:
-            return 8;
-        case KIND_FLOPPY:
-            return 0;
-        case KIND_DRIVE:
-            return 1;
-        case KIND_DIRECTORY:
-            return 4;
-        case KIND_PARENT:
-            return 3;
-        default:
-            return 6;
-    }
+    return static_cast<int16_t>(kind_picture_slot(kind));
 }
 
 Level install_entry(int16_t& code) {
