@@ -106,7 +106,6 @@ constexpr int LIST_WINDOW_SLOT = 1;
 constexpr int16_t KEY_CTRL_Y = 25;
 constexpr int16_t KEY_ALT_P = 1025;
 constexpr int16_t KEY_F2 = 1060;
-constexpr int16_t KEY_F3 = 1061;
 constexpr int16_t KEY_F10 = 1068;
 
 // The nine switches in the order of their keys F2 to F10; the second (the 256-colour mode)
@@ -131,6 +130,15 @@ uint8_t* switch_value(int i) {
         &p.text_view,
     };
     return values[i];
+}
+
+// Switch i's column (0 or 1) and row in it.
+struct SwitchPlace {
+    int column, row;
+};
+SwitchPlace switch_place(int i) {
+    return i < FIRST_COLUMN_SWITCHES ? SwitchPlace{0, i}
+                                     : SwitchPlace{1, i - FIRST_COLUMN_SWITCHES};
 }
 
 struct Setup {
@@ -201,10 +209,9 @@ void show_font() {
 
 void show_switches() {
     for (int i = 0; i < SWITCH_COUNT; ++i) {
-        const int column = i < FIRST_COLUMN_SWITCHES ? 0 : 1;
-        const int row = i < FIRST_COLUMN_SWITCHES ? i : i - FIRST_COLUMN_SWITCHES;
+        const SwitchPlace at = switch_place(i);
         const uint8_t* value = switch_value(i);
-        draw_check_box(SWITCH_BOX_COL[column], SWITCH_BOX_ROW + row,
+        draw_check_box(SWITCH_BOX_COL[at.column], SWITCH_BOX_ROW + at.row,
                        value != nullptr && *value != 0);
     }
 }
@@ -251,9 +258,9 @@ void draw_dialog(const Setup& s) {
     hide_pointer();
     text_state.text_fg = BLACK;
     for (int i = 0; i < SWITCH_COUNT; ++i) {
-        const int column = i < FIRST_COLUMN_SWITCHES ? 0 : 1;
-        const int row = i < FIRST_COLUMN_SWITCHES ? i : i - FIRST_COLUMN_SWITCHES;
-        draw_text(SWITCH_LABEL_X[column], SWITCH_Y + SWITCH_ROW_HEIGHT * row, SWITCH_LABELS[i]);
+        const SwitchPlace at = switch_place(i);
+        draw_text(SWITCH_LABEL_X[at.column], SWITCH_Y + SWITCH_ROW_HEIGHT * at.row,
+                  SWITCH_LABELS[i]);
     }
     place_dialog_button(LEFT + DEFAULT_BUTTON_COL, TOP + BUTTON_ROW, BUTTON_DEFAULT);
     place_go_button(GO_COL, BUTTON_ROW);
@@ -412,10 +419,7 @@ Ending apply_key(Setup& s, int16_t key) {
             if (window_menu_close_only() == KEY_ALT_F4) return Ending::KEEP;
             return Ending::NONE;
         default:
-            if (key >= KEY_F2 && key <= KEY_F10) {
-                toggle_switch(key - KEY_F2);
-                return Ending::NONE;
-            }
+            if (key >= KEY_F2 && key <= KEY_F10) toggle_switch(key - KEY_F2);
             return Ending::NONE;
     }
     show_current(s);
