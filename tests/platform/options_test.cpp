@@ -14,7 +14,7 @@ struct OptionsCase {
     std::string script;
     int scale;
     bool fullscreen;
-    std::vector<std::pair<int, std::string>> drives;
+    std::vector<pc::DriveOption> drives;
     bool gpu = false;
 };
 
@@ -51,7 +51,16 @@ TEST(PlatformOptions, OursAreTakenOutAndTheRestKeptInOrder) {
          "s",
          0,
          false,
-         {{0, "/tmp/floppy"}, {7, "/srv/h h"}}},
+         {{0, pc::DriveKind::DIRECTORY, "/tmp/floppy"}, {7, pc::DriveKind::DIRECTORY, "/srv/h h"}}},
+        {{"ov", "--floppy", "b:=disk", "--image=A:=/tmp/a.img", "--drive=A:=/x", "/RELOAD"},
+         {"ov", "/RELOAD"},
+         false,
+         "",
+         0,
+         false,
+         {{1, pc::DriveKind::FLOPPY, "disk"},
+          {0, pc::DriveKind::IMAGE, "/tmp/a.img"},
+          {0, pc::DriveKind::DIRECTORY, "/x"}}},
         {{"ov", "--renderer=gpu", "/RELOAD"}, {"ov", "/RELOAD"}, false, "", 0, false, {}, true},
         {{"ov", "--renderer", "gpu", "--renderer", "software"}, {"ov"}, false, "", 0, false, {}},
         {{"ov", "--renderer", "software", "--renderer=gpu"}, {"ov"}, false, "", 0, false, {}, true},
@@ -75,12 +84,29 @@ TEST(PlatformOptions, OursAreTakenOutAndTheRestKeptInOrder) {
 
 TEST(PlatformOptions, MalformedOptionsAreErrors) {
     const std::vector<std::string> bad[] = {
-        {"ov", "--scale"},           {"ov", "--scale", "0"},      {"ov", "--scale", "2x"},
-        {"ov", "--scale=17"},        {"ov", "--drive", "C:/tmp"}, {"ov", "--drive", "1:=/tmp"},
-        {"ov", "--drive", "C:="},    {"ov", "--drive"},           {"ov", "--script"},
-        {"ov", "--script="},         {"ov", "--headlessly"},      {"ov", "--"},
-        {"ov", "--renderer"},        {"ov", "--renderer="},       {"ov", "--renderer=opengl"},
-        {"ov", "--renderer", "GPU"}, {"ov", "--renderers=gpu"},
+        {"ov", "--scale"},
+        {"ov", "--scale", "0"},
+        {"ov", "--scale", "2x"},
+        {"ov", "--scale=17"},
+        {"ov", "--drive", "C:/tmp"},
+        {"ov", "--drive", "1:=/tmp"},
+        {"ov", "--drive", "C:="},
+        {"ov", "--drive"},
+        {"ov", "--script"},
+        {"ov", "--script="},
+        {"ov", "--headlessly"},
+        {"ov", "--"},
+        {"ov", "--renderer"},
+        {"ov", "--renderer="},
+        {"ov", "--renderer=opengl"},
+        {"ov", "--renderer", "GPU"},
+        {"ov", "--renderers=gpu"},
+        {"ov", "--floppy", "C:=/tmp"},
+        {"ov", "--image=D:=/tmp/d.img"},
+        {"ov", "--image"},
+        {"ov", "--image", "A:"},
+        {"ov", "--floppy=B:="},
+        {"ov", "--images=A:=x"},
     };
     for (const auto& args : bad) {
         pc::PlatformOptions o;
