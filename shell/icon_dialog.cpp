@@ -44,8 +44,10 @@ const char* const CAPTIONS[FIELD_COUNT] = {"Title  ", "Working path", "Program a
 constexpr int TITLE_LENGTH = ICON_TITLE_SIZE - 1;
 constexpr int PATH_MAX_LENGTH = ICON_PATH_SIZE - 1;
 constexpr int PROGRAM_MAX_LENGTH = ICON_PROGRAM_SIZE - 1;
-constexpr int FIELD_MARGIN = 5;  // a long field is the window's width less this, the
-constexpr int FIELD_ROOM = 7;    // text in it the width less this
+// The path's and the program's fields are the window's width less 5 cells wide, their text
+// at most the width less 7 characters: the clear button takes the field's last two cells.
+constexpr int FIELD_MARGIN = 5;
+constexpr int FIELD_ROOM = 7;
 constexpr int CLEAR_PATH = 13;
 constexpr int CLEAR_PROGRAM = 14;
 
@@ -128,8 +130,8 @@ char* field_text(Field f) {
     }
 }
 
-// A place from OV.INI, or one the user never moved, opens on the screen and below the menu
-// bar.
+// The place from OV.INI opens fitted: 50 to 80 columns wide, on the screen, its top row
+// below the menu bar and its bottom row above the screen's end.
 void clamp_place() {
     WindowPlace& p = place();
     p.width = static_cast<int16_t>(
@@ -204,7 +206,6 @@ void draw_dialog(const Dialog& d) {
     const int arrows_y = CELL_HEIGHT * (p.top + ARROW_ROW);
     place_symbol_button(strip_x() + PREVIOUS_X, arrows_y, PREVIOUS_SLOT);
     place_symbol_button(strip_x() + NEXT_X, arrows_y, NEXT_SLOT);
-    set_window_text_colours(p.interior_colour, BLACK);
     window_text(CYCLES_LABEL_COL, CYCLES_ROW, "Cycles:");
     place_spinner(CYCLES_SPINNER, p.left + SPINNER_DCOL, p.top + SPINNER_DROW);
     place_go_button(p.width - GO_FROM_RIGHT, BUTTON_ROW);
