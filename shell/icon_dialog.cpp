@@ -86,7 +86,6 @@ constexpr int16_t KEY_CTRL_UNDERSCORE = 31;
 constexpr int16_t KEY_ALT_O = 1024;
 constexpr int16_t KEY_ALT_H = 1035;
 constexpr int16_t KEY_ALT_C = 1046;
-constexpr int16_t KEY_ALT_B = 1048;
 constexpr int16_t KEY_F2 = 1060;
 constexpr int16_t KEY_F3 = 1061;
 constexpr int16_t KEY_CTRL_HOME = 1119;

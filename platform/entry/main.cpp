@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/dos_host.h"
 #include "platform/entry/options.h"
 #include "platform/headless/script_runner.h"
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
         else if (!runner.load(options.script))
             return 2;
         pc::set_front_end(&runner);
+        // Virtual time drives the clock, from the host's time unless --time names a moment.
+        pc::start_clock_at(options.time_set ? options.start_time : std::time(nullptr));
         int status = pc::run_session(session);
         pc::set_front_end(nullptr);
         runner.finish();
@@ -86,6 +90,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     pc::set_front_end(&window);
+    if (options.time_set) pc::start_clock_at(options.start_time);
     int status = pc::run_session(session);
     pc::set_front_end(nullptr);
     return status;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/clock.h"
+
 namespace pc {
 
 namespace {
@@ -75,6 +77,8 @@ const char* platform_options_help() {
            "  --scale N           show the screen N times its size (default 2 when it fits)\n"
            "  --fullscreen        start in full screen (F11 switches)\n"
            "  --renderer NAME     how the window is drawn: software (default) or gpu\n"
+           "  --time YYYY-MM-DDTHH:MM:SS\n"
+           "                      start the clock at this local date and time; it runs on\n"
            "  --cwd-file FILE     write the last DOS directory's host path to FILE at the end\n"
            "  --help              print this text\n";
 }
@@ -123,6 +127,18 @@ bool parse_platform_options(int argc, char** argv, PlatformOptions& out, std::st
                 return false;
             }
             out.gpu = value == "gpu";
+        } else if (!take_value(argc, argv, i, "--time", value, matched)) {
+            error = "--time needs YYYY-MM-DDTHH:MM:SS";
+            return false;
+        } else if (matched) {
+            if (!parse_local_time(value.c_str(), out.start_time)) {
+                error =
+                    "--time needs a local date and time YYYY-MM-DDTHH:MM:SS from 1980 to "
+                    "2099, not '" +
+                    value + "'";
+                return false;
+            }
+            out.time_set = true;
         } else if (!take_value(argc, argv, i, "--cwd-file", value, matched) ||
                    (matched && value.empty())) {
             error = "--cwd-file needs a file name";

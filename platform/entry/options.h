@@ -1,5 +1,6 @@
 // The platform's own command-line options, taken out before the program sees its arguments.
 #pragma once
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct PlatformOptions {
     bool fullscreen = false;
     bool gpu = false;  // --renderer=gpu
     bool help = false;
+    bool time_set = false;  // --time: the real-time clock starts at start_time
+    time_t start_time = 0;
     std::string cwd_file;  // gets the last DOS directory's host path when the session ends
     std::vector<char*> program_args;  // argv[0] and every argument that is not ours
 };

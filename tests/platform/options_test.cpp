@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/entry/options.h"
 
 namespace {
@@ -82,6 +83,22 @@ TEST(PlatformOptions, OursAreTakenOutAndTheRestKeptInOrder) {
     }
 }
 
+TEST(PlatformOptions, TimeStartsTheClockAtALocalMoment) {
+    pc::PlatformOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"ov", "--time", "2026-03-07T09:05:03", "/RELOAD"}, o, error)) << error;
+    EXPECT_TRUE(o.time_set);
+    time_t expected = 0;
+    ASSERT_TRUE(pc::parse_local_time("2026-03-07T09:05:03", expected));
+    EXPECT_EQ(o.start_time, expected);
+    ASSERT_EQ(o.program_args.size(), 2u);
+    ASSERT_TRUE(parse({"ov", "--time=1999-12-31T23:59:59", "--headless"}, o, error)) << error;
+    ASSERT_TRUE(pc::parse_local_time("1999-12-31T23:59:59", expected));
+    EXPECT_EQ(o.start_time, expected);
+    ASSERT_TRUE(parse({"ov"}, o, error));
+    EXPECT_FALSE(o.time_set);
+}
+
 TEST(PlatformOptions, MalformedOptionsAreErrors) {
     const std::vector<std::string> bad[] = {
         {"ov", "--scale"},
@@ -107,6 +124,11 @@ TEST(PlatformOptions, MalformedOptionsAreErrors) {
         {"ov", "--image", "A:"},
         {"ov", "--floppy=B:="},
         {"ov", "--images=A:=x"},
+        {"ov", "--time"},
+        {"ov", "--time="},
+        {"ov", "--time", "tomorrow"},
+        {"ov", "--time=2026-02-30T10:00:00"},
+        {"ov", "--time", "2026-03-07"},
     };
     for (const auto& args : bad) {
         pc::PlatformOptions o;
