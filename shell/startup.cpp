@@ -21,6 +21,7 @@
 #include "gfx/palette.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
+#include "shell/icon_dialog.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "ui/message_box.h"
@@ -47,6 +48,7 @@ void reset_run_state() {
     reset_clock_state();
     reset_shell_state();
     reset_command_state();
+    reset_icon_dialog_state();
     reset_desktop_state();  // its colours come from the colour scheme
 }
 
