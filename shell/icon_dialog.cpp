@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "filemgr/entry_table.h"
+#include "filemgr/panel_view.h"
 #include "files/picture_library.h"
 #include "files/settings.h"
 #include "gfx/draw.h"
