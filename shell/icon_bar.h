@@ -29,6 +29,10 @@ bool insert_icon(int i);
 // Moves the icon of slot a to slot b, through slot 0.
 void move_icon(int a, int b);
 
+// A frame of the picture library with its bottom-left corner at (x, bottom), when it is
+// run-length, plain or masked; the second plain code is drawn as plain.
+void draw_picture_frame(int frame, int x, int bottom);
+
 void draw_menu_bar();
 // The menu icon's box in the menu-bar background and the frame's picture in it; above 18 only
 // the box.

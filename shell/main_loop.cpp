@@ -24,7 +24,9 @@
 #include "shell/desktop.h"
 #include "shell/dos_window.h"
 #include "shell/icon_bar.h"
+#include "shell/icon_dialog.h"
 #include "shell/run_program.h"
+#include "shell/setup_dialog.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "ui/button.h"
@@ -430,6 +432,16 @@ Level delete_key(int16_t&) {
     return LEVEL_INPUT;
 }
 
+// ? and v on an icon edit it.
+Level view_entry(int16_t& code) {
+    if (!on_icon(entries.current_entry)) {
+        sound_beep();
+        return LEVEL_INPUT;
+    }
+    code = CODE_EDIT_ICON;
+    return LEVEL_DISPATCH;
+}
+
 // The system menu under the system-menu box; the answer is dispatched as an action code.
 Level system_menu(int16_t& code) {
     static const char* const LABELS[] = {"", " About.. .   h", " S_etup", " User ex_t.", " Q_uit",
@@ -509,6 +521,11 @@ const Action ACTIONS[] = {
     {CODE_DOS_PROMPT, dos_prompt},
     {CODE_DOS_COMMAND, dos_command},
     {CODE_INSTALL, install_entry},
+    {CODE_ADD_ICON, add_empty_icon},
+    {CODE_EDIT_ICON, edit_icon},
+    {CODE_QUESTION_MARK, view_entry},
+    {CODE_INFORMATION, view_entry},
+    {CODE_SETUP, run_setup},
     {CODE_USER_EXTENSION, user_extension},
     {CODE_F4, reload},
     {KEY_INS, move_dropped_icon},

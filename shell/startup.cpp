@@ -22,6 +22,7 @@
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/dos_window.h"
+#include "shell/icon_dialog.h"
 #include "shell/run_program.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
@@ -49,6 +50,7 @@ void reset_run_state() {
     reset_command_state();
     reset_program_run();
     reset_dos_window_state();
+    reset_icon_dialog_state();
     reset_desktop_state();  // its colours come from the colour scheme
 }
 
