@@ -4,6 +4,7 @@
 // image drives through the companions, checked with mtools.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,12 @@ constexpr const char* FORMAT_GO = "435 270";
 constexpr const char* FORMAT_STOP = "435 222";
 // The capacity list's items at y 234, 250 and 266.
 const char* const LIST_ITEM[] = {"300 238", "300 254", "300 270"};
+
+// While a companion runs on the DOS window's terminal the script goes on whenever its output
+// pauses, and a key would reach the companion instead of the window's wait after it. This lets
+// it end first: virtual time passes by ten milliseconds a look for input, at the terminal's
+// pace while the companion runs and at once in the window's wait.
+constexpr const char* UNTIL_IT_ENDS = "wait 5000\n";
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -101,7 +108,9 @@ class DiskRun : public testing::Test {
         std::string script;
         for (size_t i = 0; i < steps.size(); ++i) {
             const std::string n = std::to_string(i);
-            script += steps[i].script + "state s" + n + ".json\ntext s" + n + ".txt\n";
+            script += steps[i].script;
+            if (steps[i].outcome == Step::RAN) script += UNTIL_IT_ENDS;
+            script += "state s" + n + ".json\ntext s" + n + ".txt\n";
             if (steps[i].outcome == Step::RAN) script += "key x\n";
         }
         ASSERT_EQ(run(script), 0) << errors();
@@ -239,8 +248,8 @@ TEST_F(DiskRun, TheKeywordsOpenTheDialogs) {
 // The copier and format run with the keyboard hook out: Ctrl-C reaches their window and, as
 // any key, ends its wait.
 TEST_F(DiskRun, TheCommandsRunWithTheKeyboardHookOut) {
-    session("Diskcopy", {left("key =\nkey Enter\nkey Ctrl-C\n")});
-    session("Format", {left("key f\nkey Enter\nkey Ctrl-C\n")});
+    session("Diskcopy", {left(std::string("key =\nkey Enter\n") + UNTIL_IT_ENDS + "key Ctrl-C\n")});
+    session("Format", {left(std::string("key f\nkey Enter\n") + UNTIL_IT_ENDS + "key Ctrl-C\n")});
 }
 
 // A real copy of the disk in A: onto the blank one in B:, then a quick format of A:; the
@@ -261,8 +270,9 @@ TEST_F(DiskRun, CopyAndQuickFormatOfImageDrivesThroughTheCompanions) {
     mcopy(a, (floppies() / "big.bin").string(), "/BIG.BIN");
     const std::string source = read_file(a);
 
-    ASSERT_EQ(run("key =\nkey t\nkey Enter\ntext copy.txt\nkey x\nkey B\nstate b.json\n"
-                  "key f\nkey Enter\ntext format.txt\nkey x\nkey A\nstate a.json\n",
+    ASSERT_EQ(run(std::string("key =\nkey t\nkey Enter\n") + UNTIL_IT_ENDS +
+                      "text copy.txt\nkey x\nkey B\nstate b.json\nkey f\nkey Enter\n" +
+                      UNTIL_IT_ENDS + "text format.txt\nkey x\nkey A\nstate a.json\n",
                   "--image A:=" + a + " --image B:=" + b),
               0)
         << errors();
@@ -273,22 +283,26 @@ TEST_F(DiskRun, CopyAndQuickFormatOfImageDrivesThroughTheCompanions) {
     EXPECT_TRUE(read_file(b) == source) << "B: is not the copy of A:\n"
                                         << dir_->read(dir_->root() / "copy.txt");
 
+    EXPECT_EQ(json_member(dir_->state("b.json"), "current_path"), "\"B:\\\\\"");
     const std::string panel_b = json_member(dir_->state("b.json"), "cells");
-    EXPECT_NE(panel_b.find("ONE.TXT"), std::string::npos) << panel_b;
-    EXPECT_NE(panel_b.find("BIG.BIN"), std::string::npos) << panel_b;
+    EXPECT_NE(panel_b.find("one.txt"), std::string::npos) << panel_b;
+    EXPECT_NE(panel_b.find("big.bin"), std::string::npos) << panel_b;
 
     const std::vector<std::string> format = lines_of(dir_->read(dir_->root() / "format.txt"));
     ASSERT_GE(format.size(), 3u);
     EXPECT_EQ(format[0], " FORMAT");
     EXPECT_EQ(format[2], "format A:/q /f:1.44");
+    EXPECT_NE(std::find(format.begin(), format.end(), "1,457,664 bytes total disk space"),
+              format.end());
     // A fresh 1.44 MB system area: no files listed, the whole disk free, nothing to mend.
     const std::string listing = mdir(a, "/", false);
     EXPECT_EQ(listing.find("ONE"), std::string::npos) << listing;
     EXPECT_NE(listing.find("1 457 664 bytes free"), std::string::npos) << listing;
     EXPECT_EQ(minfo_value(a, "max available root directory slots"), "224");
     EXPECT_TRUE(fat12_test::fsck_clean(a));
+    EXPECT_EQ(json_member(dir_->state("a.json"), "current_path"), "\"A:\\\\\"");
     const std::string panel_a = json_member(dir_->state("a.json"), "cells");
-    EXPECT_EQ(panel_a.find("ONE.TXT"), std::string::npos) << panel_a;
+    EXPECT_EQ(panel_a.find("one.txt"), std::string::npos) << panel_a;
     // B: keeps the copy.
     EXPECT_EQ(mdir(b, "/", true), "::/ONE.TXT\n::/BIG.BIN\n");
 }
