@@ -5,7 +5,9 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace pc {
 
@@ -158,6 +160,44 @@ struct DosWalkInfo {
     bool pseudo = false;
 };
 int dos_walk_info(const char* path, DosWalkInfo& info);
+
+// A directory read once, for programs that resolve many names in it (a list of names) or walk
+// a tree: its entries as DOS sees them, links that lead out of the drive left out, in the
+// order of their host names. A subdirectory is read on from its entry, without resolving its
+// path again.
+struct DosDirectoryEntry {
+    std::string dos_name;   // 8.3 name in upper case
+    std::string host_name;  // the real name
+    uint8_t attribute = 0;  // as a directory search gives it
+    uint64_t device = 0;    // where the entry leads (a link: its target)
+    uint64_t inode = 0;
+    bool link = false;    // a symbolic link (inside the drive)
+    bool pseudo = false;  // as DosWalkInfo says
+};
+
+class DosDirectory {
+  public:
+    // The directory a DOS path names: DOS_OK, DOS_PATH_NOT_FOUND (also when it is no
+    // directory or cannot be read), DOS_INVALID_DRIVE or DOS_DRIVE_NOT_READY.
+    int read(const char* path);
+    // A directory entry of this one, read into `into`; DOS_PATH_NOT_FOUND when it is no
+    // directory, or is now a link that leads out of the drive.
+    int read_subdirectory(const DosDirectoryEntry& entry, DosDirectory& into) const;
+
+    const std::string& host_path() const { return host_path_; }
+    const std::vector<DosDirectoryEntry>& entries() const { return entries_; }
+    // The entry a name stands for, as a path component is looked up: its 8.3 name in any
+    // case, else its host name, exactly, then in any case. Wildcards find nothing.
+    const DosDirectoryEntry* find(const std::string& name) const;
+
+  private:
+    struct Names;
+    int fill(const std::string& host_path, const std::string& canonical_root);
+    std::shared_ptr<const Names> names_;
+    std::vector<int> entry_of_name_;  // the entry of each listed name, -1 when it vanished
+    std::string host_path_;
+    std::vector<DosDirectoryEntry> entries_;
+};
 
 // Where the file system type comes from: statfs of the host path unless a test sets its own
 // source (nullptr puts statfs back). The source returns false when it cannot tell.

@@ -110,6 +110,10 @@ bool holds_current_directory(const std::string& host_path, bool ancestors);
 int copy_host_file(const std::string& source, const std::string& dir, const std::string& name,
                    DosCopyOptions options, const DosCopyProgress& progress);
 
+// Whether a walk must leave the entry out: it lies on a file system of the kernel's own, or it
+// is the host's /dev (dos_walk.cpp). `st` is the stat of where the path leads.
+bool pseudo_entry(const std::string& host_path, const struct stat& st);
+
 // Attributes, dates and errors.
 uint8_t host_attributes(const struct stat& st, const std::string& host_name);
 void dos_date_time(time_t mtime, uint16_t& date, uint16_t& time);

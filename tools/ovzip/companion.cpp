@@ -1,0 +1,113 @@
+#include "tools/ovzip/companion.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/dos_host.h"
+#include "platform/host_run.h"
+
+namespace companion {
+
+namespace {
+
+// "X:=DIR": maps the letter for this run.
+bool apply_drive_option(const char* text) {
+    char letter = text[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    if (letter < 'A' || letter > 'Z' || text[1] != ':' || text[2] != '=' || text[3] == '\0')
+        return false;
+    return pc::drive_map_set(letter - 'A', text + 3);
+}
+
+// drives.map in the directory of the running program, as the shell reads it.
+void load_drive_map_file(const char* program) {
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return;
+    std::string map = (self.parent_path() / "drives.map").string();
+    int result = pc::drive_map_load_file(map);
+    if (result < 0) {
+        say(program, "cannot read " + map);
+    } else if (result > 0) {
+        say(program, map + ", line " + std::to_string(result) + ": not \"X: DIR\"; line skipped");
+    }
+}
+
+}  // namespace
+
+int take_platform_options(const char* program, int argc, char** argv, bool& help) {
+    help = false;
+    pc::drive_map_default();
+    load_drive_map_file(program);
+    int i = 1;
+    for (; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strcmp(a, "--help") == 0) {
+            help = true;
+        } else if (std::strcmp(a, "--drive") == 0 || std::strncmp(a, "--drive=", 8) == 0) {
+            const char* value = a[7] == '=' ? a + 8 : (i + 1 < argc ? argv[++i] : "");
+            if (!apply_drive_option(value)) {
+                say(program, std::string("--drive wants X:=DIR, not \"") + value + "\"");
+                return -1;
+            }
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
+void say(const char* program, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", program, text.c_str());
+}
+
+void split_dos_path(const std::string& path, std::string& directory, std::string& last) {
+    size_t separator = path.find_last_of("\\/");
+    size_t start = separator != std::string::npos       ? separator + 1
+                   : path.size() >= 2 && path[1] == ':' ? 2
+                                                        : 0;
+    directory = path.substr(0, start);
+    last = path.substr(start);
+}
+
+bool has_wildcards(const std::string& name) {
+    return name.find_first_of("*?") != std::string::npos;
+}
+
+std::string with_default_extension(const std::string& path, const std::string& extension) {
+    std::string directory, last;
+    split_dos_path(path, directory, last);
+    size_t kept = last.find_last_not_of('.');
+    if (kept == std::string::npos) return path;  // ".", ".." or nothing: no file name at all
+    last.resize(kept + 1);
+    if (last.find('.') != std::string::npos) return path;
+    return directory + last + extension;
+}
+
+std::string directory_path(const std::string& directory) {
+    return directory.empty() ? std::string(".") : directory;
+}
+
+std::string find_tool(const char* program, const char* name) {
+    std::string tool = pc::find_host_program(name);
+    if (tool.empty())
+        say(program, std::string(name) + " is not installed (Debian package " + name +
+                         "); nothing was changed.");
+    return tool;
+}
+
+int run_tool(const char* program, const std::string& tool, const std::vector<std::string>& argv,
+             const std::string& directory) {
+    std::fflush(stdout);
+    int status = 0;
+    int error = pc::run_host_program(tool, argv, directory, status);
+    if (error != 0) {
+        say(program,
+            "cannot start " + argv[0] + ": " + std::strerror(error) + "; nothing was changed.");
+        return STATUS_FAILED;
+    }
+    return status;
+}
+
+}  // namespace companion
