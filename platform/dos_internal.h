@@ -53,7 +53,10 @@ struct DirEntry {
 // 8.3 names (dos_names.cpp).
 bool plain_dos_name(const std::string& host, std::string& dos);
 void assign_dos_names(std::vector<DirEntry>& entries);  // sorted by host name on entry
+// A name is looked up by its 8.3 name first (compared as this key), then by its host name,
+// exactly and then in any case; wildcards and an empty name find nothing.
 const DirEntry* find_entry(const std::vector<DirEntry>& entries, const std::string& name);
+std::string dos_lookup_key(const std::string& name);
 bool has_wildcards(const std::string& name);
 // CON, PRN, AUX, NUL, COM1-9, LPT1-9 and CLOCK$, with any extension: DOS devices, never files.
 bool device_name(const std::string& name);

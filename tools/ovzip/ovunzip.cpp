@@ -90,7 +90,7 @@ int find_archive(const std::string& archive, std::string& host, std::string& dos
             result = pc::DOS_FILE_NOT_FOUND;
             continue;
         }
-        if (entry->attribute & (pc::ATTR_DIRECTORY | pc::ATTR_SYSTEM)) {
+        if (entry->kind != pc::DosEntryKind::FILE) {
             say(PROGRAM, name + " is no file");
             return STATUS_BAD_INPUT;
         }
