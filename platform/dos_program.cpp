@@ -1,5 +1,5 @@
-// The program's own full DOS path, as DOS hands it to a program in its environment: the host
-// path of the executable seen through the drive map.
+// The program's own host path, the drive map beside it, and its full DOS path as DOS hands it
+// to a program in its environment: the host path seen through the drive map.
 #include <unistd.h>
 
 #include <cstring>
@@ -11,10 +11,6 @@ namespace pc {
 
 using namespace dos_detail;
 
-namespace {
-
-// The host file the program was started as: argument 0 when it names a directory, else the
-// running executable (the program was found on the PATH).
 std::string program_host_path(const char* argument0) {
     std::error_code ec;
     if (argument0 != nullptr && std::strchr(argument0, '/') != nullptr) {
@@ -30,7 +26,40 @@ std::string program_host_path(const char* argument0) {
     return std::string(buffer, static_cast<size_t>(n));
 }
 
-}  // namespace
+std::string program_drive_map_path(const char* argument0) {
+    std::string host = program_host_path(argument0);
+    size_t slash = host.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return host.substr(0, slash + 1) + "drives.map";
+}
+
+int dos_path_from_host(const std::string& host, std::string& dos_path) {
+    dos_path.clear();
+    std::string canonical = canonical_path(host);
+    if (canonical.empty()) return DOS_PATH_NOT_FOUND;
+    int best = -1;
+    std::string best_root;
+    for (int drive = 0; drive < DRIVE_COUNT; ++drive) {
+        std::string root;
+        if (ready_root(drive, root) != DOS_OK || !inside_root(canonical, root)) continue;
+        if (best < 0 || root.size() > best_root.size()) {
+            best = drive;
+            best_root = root;
+        }
+    }
+    if (best < 0) return DOS_PATH_NOT_FOUND;
+    std::vector<std::string> names;
+    size_t start = best_root == "/" ? 1 : best_root.size() + 1;
+    while (start < canonical.size()) {
+        size_t end = canonical.find('/', start);
+        if (end == std::string::npos) end = canonical.size();
+        names.push_back(canonical.substr(start, end - start));
+        start = end + 1;
+    }
+    dos_path = std::string(1, static_cast<char>('A' + best)) + ":\\" +
+               dos_directory_string(best, names, {});
+    return DOS_OK;
+}
 
 int dos_program_path(const char* argument0, char* out, size_t size) {
     if (size == 0) return DOS_PATH_NOT_FOUND;
@@ -40,32 +69,13 @@ int dos_program_path(const char* argument0, char* out, size_t size) {
     if (slash == std::string::npos) return DOS_PATH_NOT_FOUND;
     std::string directory = slash == 0 ? std::string("/") : host.substr(0, slash);
     std::string file = host.substr(slash + 1);
-
-    int best = -1;
-    std::string best_root;
-    for (int drive = 0; drive < DRIVE_COUNT; ++drive) {
-        std::string root;
-        if (ready_root(drive, root) != DOS_OK || !inside_root(directory, root)) continue;
-        if (best < 0 || root.size() > best_root.size()) {
-            best = drive;
-            best_root = root;
-        }
-    }
-    if (best < 0) return DOS_PATH_NOT_FOUND;
-
-    std::vector<std::string> dirs;
-    size_t start = best_root == "/" ? 1 : best_root.size() + 1;
-    while (start < directory.size()) {
-        size_t end = directory.find('/', start);
-        if (end == std::string::npos) end = directory.size();
-        dirs.push_back(directory.substr(start, end - start));
-        start = end + 1;
-    }
-    std::string text = std::string(1, static_cast<char>('A' + best)) + ":\\";
-    std::string dos_directory = dos_directory_string(best, dirs, {});
-    if (!dos_directory.empty()) text += dos_directory + "\\";
+    std::string text;
+    if (dos_path_from_host(directory, text) != DOS_OK) return DOS_PATH_NOT_FOUND;
+    if (text.back() != '\\') text += '\\';
     std::string dos_file = upper_ascii(file);
-    if (Listing entries = list_directory(directory, best_root)) {
+    std::string root;
+    if (ready_root(text[0] - 'A', root) != DOS_OK) return DOS_PATH_NOT_FOUND;
+    if (Listing entries = list_directory(directory, root)) {
         for (const DirEntry& entry : *entries)
             if (entry.host == file) dos_file = entry.dos;
     }

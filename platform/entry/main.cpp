@@ -1,7 +1,5 @@
 // The process entry point: the platform's options, the drive map, the front end, then the
-// program with the rest of the command line.
-#include <unistd.h>
-
+// DOS session that starts the program with the rest of the command line.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,25 +11,17 @@
 #include "platform/headless/script_runner.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_front_end.h"
-#include "platform/video.h"
+#include "platform/session.h"
 
 namespace {
 
-std::string executable_directory(const char* argv0) {
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::filesystem::path exe =
-        n > 0 ? std::filesystem::path(std::string(buf, n)) : std::filesystem::absolute(argv0);
-    return exe.parent_path().string();
-}
-
-// Default map, then drives.map beside the executable, then the --drive options in order.
+// Default map, then drives.map beside the program, then the --drive options in order.
 bool set_up_drives(const pc::PlatformOptions& options, const char* argv0) {
     pc::drive_map_default();
-    std::filesystem::path map = std::filesystem::path(executable_directory(argv0)) / "drives.map";
+    const std::string map = pc::program_drive_map_path(argv0);
     std::error_code ec;
-    if (std::filesystem::exists(map, ec)) {
-        int bad = pc::drive_map_load_file(map.string());
+    if (!map.empty() && std::filesystem::exists(map, ec)) {
+        int bad = pc::drive_map_load_file(map);
         if (bad < 0) {
             std::fprintf(stderr, "%s: cannot read: %s\n", map.c_str(), std::strerror(errno));
             return false;
@@ -50,22 +40,6 @@ bool set_up_drives(const pc::PlatformOptions& options, const char* argv0) {
     return true;
 }
 
-// The program, started again after each warm boot as at power on: the text screen, the drives
-// at their roots and the current directory where the machine was started, and no arguments
-// but the program's name.
-int run_program(int argc, char** argv) {
-    std::error_code ec;
-    const std::filesystem::path start = std::filesystem::current_path(ec);
-    for (;;) {
-        const int status = shell_main(argc, argv);
-        if (!pc::take_warm_boot()) return status;
-        if (!ec) std::filesystem::current_path(start, ec);
-        pc::dos_reset_directories();
-        pc::video_set_mode(pc::MODE_TEXT);
-        argc = 1;
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,9 +56,11 @@ int main(int argc, char** argv) {
     }
     if (!set_up_drives(options, argv[0])) return 2;
 
-    std::vector<char*> args = options.program_args;
-    args.push_back(nullptr);
-    int program_argc = static_cast<int>(args.size()) - 1;
+    pc::SessionOptions session;
+    for (char* arg : options.program_args)
+        session.args.emplace_back(arg);
+    session.program = shell_main;
+    session.cwd_file = options.cwd_file;
 
     if (options.headless) {
         pc::ScriptRunner runner;
@@ -93,7 +69,7 @@ int main(int argc, char** argv) {
         else if (!runner.load(options.script))
             return 2;
         pc::set_front_end(&runner);
-        int status = run_program(program_argc, args.data());
+        int status = pc::run_session(session);
         pc::set_front_end(nullptr);
         runner.finish();
         return status;
@@ -109,7 +85,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     pc::set_front_end(&window);
-    int status = run_program(program_argc, args.data());
+    int status = pc::run_session(session);
     pc::set_front_end(nullptr);
     return status;
 }

@@ -14,6 +14,7 @@ struct PlatformOptions {
     bool fullscreen = false;
     bool gpu = false;  // --renderer=gpu
     bool help = false;
+    std::string cwd_file;  // gets the last DOS directory's host path when the session ends
     std::vector<char*> program_args;  // argv[0] and every argument that is not ours
 };
 

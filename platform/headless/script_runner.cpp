@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,16 +73,9 @@ const NamedKey NAMED_KEYS[] = {
 
 // Decodes the UTF-8 text into code points; false on a broken sequence.
 bool decode_utf8(const std::string& s, std::vector<char32_t>& out) {
-    for (size_t i = 0; i < s.size();) {
-        unsigned char b = static_cast<unsigned char>(s[i++]);
-        int extra = b < 0x80 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-        if (extra < 0 || i + extra > s.size()) return false;
-        char32_t c = extra ? (b & (0x3F >> extra)) : b;
-        for (int k = 0; k < extra; ++k) {
-            unsigned char n = static_cast<unsigned char>(s[i++]);
-            if ((n & 0xC0) != 0x80) return false;
-            c = c << 6 | (n & 0x3F);
-        }
+    for (size_t at = 0; at < s.size();) {
+        const char32_t c = next_utf8(s, at);
+        if (c == UTF8_BROKEN) return false;
         out.push_back(c);
     }
     return true;
@@ -497,8 +491,26 @@ bool ScriptRunner::completes_release(const ScriptCommand& c) const {
     }
 }
 
+namespace {
+
+int64_t real_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+void ScriptRunner::poll_busy() {
+    int64_t now = real_ms();
+    if (last_look_ms_ < 0) last_look_ms_ = now;
+    if (now - last_look_ms_ > BUSY_LIMIT_MS)
+        fail(hand_over_line_, "the program's output never paused for input", 3);
+}
+
 void ScriptRunner::poll(bool release_wait) {
     ++polls_;
+    last_look_ms_ = real_ms();
     if (!release_wait) held_back_ = false;
     if (quit_requested()) {
         if (polls_ - quit_poll_ > QUIT_GRACE_POLLS)

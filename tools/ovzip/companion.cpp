@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/dos_host.h"
 #include "platform/host_run.h"
@@ -20,12 +19,10 @@ bool apply_drive_option(const char* text) {
     return pc::drive_map_set(letter - 'A', text + 3);
 }
 
-// drives.map in the directory of the running program, as the shell reads it.
-void load_drive_map_file(const char* program) {
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return;
-    std::string map = (self.parent_path() / "drives.map").string();
+// drives.map in the directory of the program, as the shell reads it.
+void load_drive_map_file(const char* program, const char* argument0) {
+    const std::string map = pc::program_drive_map_path(argument0);
+    if (map.empty()) return;
     int result = pc::drive_map_load_file(map);
     if (result < 0) {
         say(program, "cannot read " + map);
@@ -39,7 +36,7 @@ void load_drive_map_file(const char* program) {
 int take_platform_options(const char* program, int argc, char** argv, bool& help) {
     help = false;
     pc::drive_map_default();
-    load_drive_map_file(program);
+    load_drive_map_file(program, argc > 0 ? argv[0] : nullptr);
     int i = 1;
     for (; i < argc; ++i) {
         const char* a = argv[i];
