@@ -2,6 +2,7 @@
 // with their parents, members named literally, archives that try to leave the destination,
 // and the overwrite options.
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ struct UnpackCase {
     std::vector<const char*> absent;  // under the root
     const char* cwd = "d";
 };
+
+std::ostream& operator<<(std::ostream& out, const UnpackCase& c) {
+    return out << c.label;
+}
 
 const UnpackCase UNPACK_CASES[] = {
     {"d_keeps_the_stored_paths",
@@ -176,13 +181,21 @@ struct RefusalCase {
     const char* message;  // without a line end: the usage follows
 };
 
+std::ostream& operator<<(std::ostream& out, const RefusalCase& c) {
+    return out << c.label;
+}
+
 const RefusalCase REFUSAL_CASES[] = {
     {"a_missing_archive", {"NOSUCH", "OUT"}, 2, "ovunzip: NOSUCH: No such file or directory\n"},
     {"a_directory_as_archive", {"DOCS", "OUT"}, 2, "ovunzip: DOCS is no file\n"},
     {"a_wildcard_in_the_archive_name",
      {"AR*", "OUT"},
      2,
-     "ovunzip: the archive name AR* may hold no wildcard\n"},
+     "ovunzip: the archive name AR* holds a wildcard\n"},
+    {"a_wildcard_in_the_destination",
+     {"ARC", "OU?"},
+     2,
+     "ovunzip: the destination OU? holds a wildcard\n"},
     {"a_file_as_destination", {"ARC", "top.txt"}, 2, "ovunzip: top.txt is no directory\n"},
     {"a_file_on_the_destinations_way",
      {"ARC", "TOP.TXT\\OUT"},

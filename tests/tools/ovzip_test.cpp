@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ struct PackCase {
     std::vector<std::string> members;
     const char* cwd = "d";
 };
+
+std::ostream& operator<<(std::ostream& out, const PackCase& c) {
+    return out << c.label;
+}
 
 const PackCase PACK_CASES[] = {
     {"names_drop_their_paths", {"OUT", "a.txt", "SUB\\B.TXT"}, {}, "d/OUT.ZIP", {"a.txt", "b.txt"}},
@@ -200,6 +205,10 @@ struct RefusalCase {
     const char* cwd = "d";
 };
 
+std::ostream& operator<<(std::ostream& out, const RefusalCase& c) {
+    return out << c.label;
+}
+
 const RefusalCase REFUSAL_CASES[] = {
     {"spanning",
      {"-&", "OUT", "a.txt"},
@@ -300,6 +309,17 @@ INSTANTIATE_TEST_SUITE_P(Errors, OvzipRefuses, testing::ValuesIn(REFUSAL_CASES),
                              return std::string(info.param.label);
                          });
 
+// zip would read the archive a link points to and put its members into the new one.
+TEST_F(OvzipTest, AnArchiveNameThatLeadsOffTheDriveIsRefused) {
+    write("outside/other.zip", "not to be read or replaced");
+    ASSERT_EQ(symlink(host("outside/other.zip").c_str(), host("d/LINKED.ZIP").c_str()), 0);
+    RunResult r = ovzip({"LINKED", "a.txt"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "ovzip: LINKED.ZIP leads off the drive; nothing was changed.\n");
+    EXPECT_EQ(read("outside/other.zip"), "not to be read or replaced");
+    EXPECT_TRUE(fs::is_symlink(host("d/LINKED.ZIP")));
+}
+
 TEST_F(OvzipTest, WithoutZipOnThePathItSaysSoAndChangesNothing) {
     ASSERT_EQ(zip({"OUT.ZIP", "a.txt"}).status, 0);
     const std::string before = read("d/OUT.ZIP");
@@ -317,6 +337,14 @@ TEST_F(OvzipTest, WithoutZipOnThePathItSaysSoAndChangesNothing) {
     }
     EXPECT_EQ(read("d/OUT.ZIP"), before);
     EXPECT_FALSE(fs::exists(host("d/NEW.ZIP")));
+}
+
+// The shell looks for its companions beside its own executable first.
+TEST(ArchiveTools, AreBuiltBesideTheShell) {
+    const fs::path top = fs::canonical(OV_BINARY_DIR);
+    EXPECT_EQ(fs::canonical(OVZIP_PATH).parent_path(), top);
+    EXPECT_EQ(fs::canonical(OVUNZIP_PATH).parent_path(), top);
+    EXPECT_TRUE(fs::exists(top / "ov"));
 }
 
 TEST_F(OvzipTest, HelpNamesTheOptions) {

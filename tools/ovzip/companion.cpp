@@ -59,6 +59,19 @@ void say(const char* program, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", program, text.c_str());
 }
 
+bool unusable_name(const std::string& name) {
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return true;
+    return false;
+}
+
+std::string printable(const std::string& name) {
+    std::string out;
+    for (char c : name)
+        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    return out;
+}
+
 void split_dos_path(const std::string& path, std::string& directory, std::string& last) {
     size_t separator = path.find_last_of("\\/");
     size_t start = separator != std::string::npos       ? separator + 1

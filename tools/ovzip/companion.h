@@ -17,6 +17,11 @@ int take_platform_options(const char* program, int argc, char** argv, bool& help
 
 // "PROGRAM: TEXT" on standard error, one line.
 void say(const char* program, const std::string& text);
+// A name that no DOS path can hold: a control character (a NUL would cut it short and so name
+// another file).
+bool unusable_name(const std::string& name);
+// The name fit for a message line.
+std::string printable(const std::string& name);
 
 // A DOS path split into the part up to its last separator (or its drive "X:"), and its last
 // component: "SUB\\A.TXT" gives "SUB\\" and "A.TXT"; "A.TXT" gives "" and "A.TXT".

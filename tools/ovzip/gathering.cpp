@@ -6,6 +6,9 @@
 
 namespace ovzip {
 
+using companion::printable;
+using companion::unusable_name;
+
 const char* const PROGRAM = "ovzip";
 const std::string NOTHING_CHANGED = "; nothing was changed.";
 
@@ -23,19 +26,6 @@ std::string upper(const std::string& text) {
 }
 
 }  // namespace
-
-bool unusable_name(const std::string& name) {
-    for (char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return true;
-    return false;
-}
-
-std::string printable(const std::string& name) {
-    std::string out;
-    for (char c : name)
-        out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-    return out;
-}
 
 int Gathering::open() {
     pc::DosDirectory current;

@@ -29,12 +29,6 @@ struct Located {
     const pc::DosDirectoryEntry* entry = nullptr;
 };
 
-// A name that no DOS path can hold: a control character (a NUL would cut it short and so name
-// another file).
-bool unusable_name(const std::string& name);
-// The name fit for a message line.
-std::string printable(const std::string& name);
-
 class Gathering {
   public:
     explicit Gathering(const Choices& choices) : choices_(choices) {}

@@ -65,18 +65,24 @@ int read_request(int argc, char** argv, int first, Request& request) {
     return 0;
 }
 
-bool control_character(const std::string& text) {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) < 0x20) return true;
+using companion::printable;
+
+// Wildcards and control characters name no single archive or destination.
+bool refused_name(const char* what, const std::string& name) {
+    if (companion::has_wildcards(name)) {
+        say(PROGRAM, std::string(what) + " " + name + " holds a wildcard");
+        return true;
+    }
+    if (companion::unusable_name(name)) {
+        say(PROGRAM, std::string(what) + " " + printable(name) + " names no file");
+        return true;
+    }
     return false;
 }
 
 // The archive's host path and its 8.3 name: the name as given, else with .ZIP added.
 int find_archive(const std::string& archive, std::string& host, std::string& dos_name) {
-    if (companion::has_wildcards(archive) || control_character(archive)) {
-        say(PROGRAM, "the archive name " + archive + " may hold no wildcard");
-        return STATUS_BAD_INPUT;
-    }
+    if (refused_name("the archive name", archive)) return STATUS_BAD_INPUT;
     const std::string tries[] = {archive, companion::with_default_extension(archive, ".ZIP")};
     int result = pc::DOS_FILE_NOT_FOUND;
     for (const std::string& name : tries) {
@@ -107,10 +113,7 @@ int find_archive(const std::string& archive, std::string& host, std::string& dos
 // or a path that cannot be is bad input.
 int check_destination(const std::string& destination, bool& exists) {
     exists = false;
-    if (companion::has_wildcards(destination) || control_character(destination)) {
-        say(PROGRAM, "the destination " + destination + " may hold no wildcard");
-        return STATUS_BAD_INPUT;
-    }
+    if (refused_name("the destination", destination)) return STATUS_BAD_INPUT;
     uint8_t attributes = 0;
     int result = pc::dos_get_attributes(destination.c_str(), attributes);
     if (result == pc::DOS_OK && (attributes & pc::ATTR_DIRECTORY) == 0) {

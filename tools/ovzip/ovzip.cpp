@@ -3,6 +3,7 @@
 // short names and real names both work, nothing leaves its drive, and zip is handed the real
 // host names, literally, in an argument vector.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -88,14 +89,14 @@ int read_list(const std::string& list, ovzip::Gathering& gathering,
               std::vector<std::string>& names) {
     ovzip::Located located;
     int result =
-        ovzip::unusable_name(list) ? pc::DOS_FILE_NOT_FOUND : gathering.locate(list, located);
+        companion::unusable_name(list) ? pc::DOS_FILE_NOT_FOUND : gathering.locate(list, located);
     if (result == pc::DOS_OK && located.entry == nullptr) result = pc::DOS_FILE_NOT_FOUND;
     std::string text, error = result == pc::DOS_OK ? "" : pc::dos_error_text(result);
     if (result == pc::DOS_OK && !pc::read_regular_file(located.host, LIST_MAX_BYTES, text, error))
         result = pc::DOS_ACCESS_DENIED;
     if (result != pc::DOS_OK) {
         say(PROGRAM,
-            "cannot read the list " + ovzip::printable(list) + ": " + error + NOTHING_CHANGED);
+            "cannot read the list " + companion::printable(list) + ": " + error + NOTHING_CHANGED);
         return STATUS_BAD_INPUT;
     }
     gathering.leave_out(*located.entry);
@@ -116,25 +117,34 @@ int read_list(const std::string& list, ovzip::Gathering& gathering,
 int locate_archive(const std::string& archive, ovzip::Gathering& gathering,
                    ovzip::Located& located) {
     if (companion::has_wildcards(archive)) {
-        say(PROGRAM, "the archive name " + ovzip::printable(archive) + " holds a wildcard" +
+        say(PROGRAM, "the archive name " + companion::printable(archive) + " holds a wildcard" +
                          NOTHING_CHANGED);
         return STATUS_BAD_INPUT;
     }
     std::string directory, last;
     companion::split_dos_path(archive, directory, last);
-    if (ovzip::unusable_name(archive) || last.find_first_not_of('.') == std::string::npos) {
-        say(PROGRAM,
-            "the archive name " + ovzip::printable(archive) + " names no file" + NOTHING_CHANGED);
+    if (companion::unusable_name(archive) || last.find_first_not_of('.') == std::string::npos) {
+        say(PROGRAM, "the archive name " + companion::printable(archive) + " names no file" +
+                         NOTHING_CHANGED);
         return STATUS_BAD_INPUT;
     }
     std::string path = companion::with_default_extension(archive, ".ZIP");
     int result = gathering.locate(path, located);
     if (result != pc::DOS_OK) {
-        say(PROGRAM, ovzip::printable(path) + ": " + pc::dos_error_text(result) + NOTHING_CHANGED);
+        say(PROGRAM,
+            companion::printable(path) + ": " + pc::dos_error_text(result) + NOTHING_CHANGED);
         return STATUS_BAD_INPUT;
     }
     if (located.entry != nullptr && located.entry->kind == pc::DosEntryKind::DIRECTORY) {
-        say(PROGRAM, ovzip::printable(path) + " is a directory" + NOTHING_CHANGED);
+        say(PROGRAM, companion::printable(path) + " is a directory" + NOTHING_CHANGED);
+        return STATUS_BAD_INPUT;
+    }
+    // A name DOS does not see may still be there for zip: a link that leads off the drive,
+    // through which zip would read and replace what lies there.
+    std::error_code error;
+    if (located.entry == nullptr && std::filesystem::symlink_status(located.host, error).type() !=
+                                        std::filesystem::file_type::not_found) {
+        say(PROGRAM, companion::printable(path) + " leads off the drive" + NOTHING_CHANGED);
         return STATUS_BAD_INPUT;
     }
     if (located.entry != nullptr) gathering.leave_out(*located.entry);
