@@ -51,3 +51,7 @@ extern EntryTable entries;
 
 // Fills a slot's date fields from a packed DOS date word.
 void set_entry_date(int slot, uint16_t dos_date);
+
+// The three letters of a month field, "Jan" for 0 to "Dec" for 11; "???" for any other value
+// (a damaged date), so that nothing reads past the table.
+const char* month_name(int month);

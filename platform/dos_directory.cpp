@@ -95,6 +95,7 @@ struct DosDirectory::Names {
 };
 
 int DosDirectory::read(const char* path) {
+    if (on_image(path)) return DOS_ACCESS_DENIED;  // no host directory to read
     Target target;
     int result = resolve(path, target);
     if (result != DOS_OK) return result;

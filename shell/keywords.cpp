@@ -2,6 +2,7 @@
 // on icons that fill a command's placeholders.
 #include <cstring>
 
+#include "accessories/clock.h"
 #include "archive/archive_list.h"
 #include "dos/bios.h"
 #include "dos/dos.h"
@@ -173,7 +174,7 @@ int16_t keyword_result(int keyword) {
         case KEYWORD_DESKTOP:
             return take_desktop_names(shell_state.command_line);
         case KEYWORD_CLOCK:
-            sound_beep();
+            show_clock();
             return RESULT_INPUT;
         case KEYWORD_TREE:
             return CODE_TREE;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "accessories/clock.h"
 #include "accessories/reader.h"
 #include "archive/archive_list.h"
 #include "archive/archive_message.h"
@@ -41,6 +42,7 @@ void reset_run_state() {
     reset_files_state();
     reset_archive_state();
     reset_reader_settings();
+    reset_clock_state();
     reset_shell_state();
     reset_command_state();
     reset_desktop_state();  // its colours come from the colour scheme

@@ -1,5 +1,6 @@
 #include "shell/state_dump.h"
 
+#include "accessories/clock.h"
 #include "accessories/reader.h"
 #include "dos/dos.h"
 #include "dos/hooks.h"
@@ -124,6 +125,7 @@ void dump_shell_state(std::string& json) {
     append_icons(json);
     append_ui(json);
     json_number(json, "clock_ms", static_cast<long long>(clock_ms()));
+    append_clock_json(json);
     append_reader(json);
     append_session(json);
     json += '}';

@@ -368,6 +368,9 @@ void SdlFrontEnd::poll_quiet() {
 
 void SdlFrontEnd::sleep_ms(uint32_t ms) {
     uint64_t deadline = SDL_GetTicks64() + ms;
+    // A program that sleeps between its looks for input is not spinning: its next looks must
+    // not wait for an event, or a display it keeps up to date (a running clock) would stop.
+    empty_polls_ = 0;
     handle_pending_events();
     do_duties();
     for (uint64_t now = SDL_GetTicks64(); now < deadline; now = SDL_GetTicks64()) {

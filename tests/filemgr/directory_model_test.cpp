@@ -16,6 +16,7 @@
 
 #include "dos/dos.h"
 #include "platform/dos_host.h"
+#include "tests/platform/fat12_support.h"
 #include "tests/support/temp_drive.h"
 
 namespace fs = std::filesystem;
@@ -207,6 +208,32 @@ TEST_F(ScanTest, FileFieldsComeFromTheSearch) {
     EXPECT_EQ(entries.year[big], 19);
     EXPECT_EQ(entries.read_only_mark[big + 1], '*');
     EXPECT_EQ(entries.kind[big + 1], KIND_COM);
+}
+
+TEST_F(ScanTest, AnImageDriveListsItsDiskAsADirectoryDriveWould) {
+    std::string image = (root / "a.img").string();
+    fat12_test::mformat(image, 1440);
+    file("game", 3000);
+    file("note");
+    fat12_test::mcopy(image, (root / "game").string(), "/GAME.EXE");
+    fat12_test::mcopy(image, (root / "note").string(), "/A long note.txt");
+    fat12_test::mtools_do("mmd", image, {"::/SAVES"});
+    fat12_test::mtools_do("mattrib", image, {"+r", "::/GAME.EXE"});
+    ASSERT_TRUE(pc::drive_map_set_kind(0, pc::DriveKind::IMAGE, image));
+    dos_select_disk(0);
+    directory_model.filters.any = 1;
+    scan_directory();
+    EXPECT_EQ(names(1, entries.first_dir), (std::vector<std::string>{"A:", "C:"}));
+    EXPECT_EQ(entries.kind[1], KIND_FLOPPY);
+    EXPECT_EQ(dirs(), (std::vector<std::string>{"saves"}));
+    ASSERT_EQ(files(), (std::vector<std::string>{"game.exe", "alongn~1.txt"}));
+    EXPECT_EQ(entries.size[entries.first_file], 3000u);
+    EXPECT_EQ(entries.kind[entries.first_file], KIND_EXE);
+    EXPECT_EQ(entries.read_only_mark[entries.first_file], '*');
+    enter("A:\\SAVES");
+    scan_directory();
+    EXPECT_EQ(dirs(), (std::vector<std::string>{".."}));
+    EXPECT_EQ(files(), (std::vector<std::string>{}));
 }
 
 TEST_F(ScanTest, SortOrderComparesLettersInUpperCase) {

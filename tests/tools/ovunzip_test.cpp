@@ -227,6 +227,20 @@ INSTANTIATE_TEST_SUITE_P(Errors, OvunzipRefuses, testing::ValuesIn(REFUSAL_CASES
                              return std::string(info.param.label);
                          });
 
+// A disk image has no host directory for unzip to read or fill; nothing is made on it.
+TEST_F(OvunzipTest, AnArchiveOrDestinationOnADiskImageIsRefused) {
+    const std::string image = "--image=A:=" + host("a.img").string();
+    RunResult to_image = ovunzip({image, "ARC", "A:\\OUT"});
+    EXPECT_EQ(to_image.status, 2);
+    EXPECT_EQ(to_image.err, "ovunzip: A:\\OUT: A: is a disk image, which unzip cannot reach\n");
+    RunResult from_image = ovunzip({image, "A:\\ARC.ZIP", "OUT"});
+    EXPECT_EQ(from_image.status, 2);
+    EXPECT_EQ(from_image.err,
+              "ovunzip: A:\\ARC.ZIP: A: is a disk image, which unzip cannot reach\n");
+    EXPECT_FALSE(fs::exists(host("d/OUT")));
+    EXPECT_FALSE(fs::exists(host("a.img")));
+}
+
 TEST_F(OvunzipTest, WithoutUnzipOnThePathItSaysSoAndMakesNothing) {
     const std::string no_unzip = host("outside").string();
     RunResult r = run(OVUNZIP_PATH, {"-d", "ARC", "NEW\\DIR"}, "d", &no_unzip);

@@ -283,7 +283,7 @@ const RefusalCase REFUSAL_CASES[] = {
      {"--drive=5:=x", "OUT", "a.txt"},
      {},
      2,
-     "ovzip: --drive wants X:=DIR, not \"5:=x\"\n"},
+     "ovzip: --drive needs X:=PATH, not '5:=x'\n"},
 };
 
 class OvzipRefuses : public OvzipTest, public testing::WithParamInterface<RefusalCase> {};
@@ -337,6 +337,42 @@ TEST_F(OvzipTest, WithoutZipOnThePathItSaysSoAndChangesNothing) {
     }
     EXPECT_EQ(read("d/OUT.ZIP"), before);
     EXPECT_FALSE(fs::exists(host("d/NEW.ZIP")));
+}
+
+// As the session starts a companion: its whole drive map, each drive's current directory and
+// the current drive, whatever directory the process itself starts in.
+TEST_F(OvzipTest, TakesTheSessionsDrivesAndCurrentDirectory) {
+    RunResult r = run_program({OVZIP_PATH, "--clear-drives", "--drive=D:=" + host("d").string(),
+                               "--cd=D:\\SUB", "--current=D:", "-p", "OUT", "DEEP\\C.TXT"},
+                              {"LC_ALL=C", "PATH=" + test_path_}, host("outside").string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(members("d/sub/OUT.ZIP"), std::vector<std::string>{"deep/c.txt"});
+    EXPECT_FALSE(fs::exists(host("outside/OUT.ZIP")));
+}
+
+// A disk image has no host directory that zip could work in.
+TEST_F(OvzipTest, NamesOnADiskImageAreRefused) {
+    const std::string image = "--image=A:=" + host("a.img").string();
+    struct Refusal {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Refusal refusals[] = {
+        {{image, "A:\\OUT", "a.txt"},
+         "ovzip: A:\\OUT.ZIP: A: is a disk image, which zip cannot reach; nothing was changed.\n"},
+        {{image, "OUT", "a.txt", "a:\\X.TXT"},
+         "ovzip: a:\\X.TXT: A: is a disk image, which zip cannot reach; nothing was changed.\n"},
+        {{image, "--current=A:", "\\OUT"},
+         "ovzip: the current directory: A: is a disk image, which zip cannot reach; nothing was "
+         "changed.\n"},
+    };
+    for (const Refusal& refusal : refusals) {
+        RunResult r = ovzip(refusal.args);
+        EXPECT_EQ(r.err, refusal.message);
+        EXPECT_NE(r.status, 0);
+    }
+    EXPECT_FALSE(fs::exists(host("d/OUT.ZIP")));
+    EXPECT_FALSE(fs::exists(host("a.img")));
 }
 
 // The shell looks for its companions beside its own executable first.

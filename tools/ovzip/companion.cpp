@@ -10,15 +10,6 @@ namespace companion {
 
 namespace {
 
-// "X:=DIR": maps the letter for this run.
-bool apply_drive_option(const char* text) {
-    char letter = text[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    if (letter < 'A' || letter > 'Z' || text[1] != ':' || text[2] != '=' || text[3] == '\0')
-        return false;
-    return pc::drive_map_set(letter - 'A', text + 3);
-}
-
 // drives.map in the directory of the program, as the shell reads it.
 void load_drive_map_file(const char* program, const char* argument0) {
     const std::string map = pc::program_drive_map_path(argument0);
@@ -31,6 +22,17 @@ void load_drive_map_file(const char* program, const char* argument0) {
     }
 }
 
+// The drive a DOS path is on: its letter, else the current drive.
+int drive_of(const std::string& path) {
+    if (path.size() >= 2 && path[1] == ':') {
+        char letter = path[0];
+        if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+        if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+        return -1;
+    }
+    return pc::dos_current_disk();
+}
+
 }  // namespace
 
 int take_platform_options(const char* program, int argc, char** argv, bool& help) {
@@ -39,20 +41,32 @@ int take_platform_options(const char* program, int argc, char** argv, bool& help
     load_drive_map_file(program, argc > 0 ? argv[0] : nullptr);
     int i = 1;
     for (; i < argc; ++i) {
-        const char* a = argv[i];
-        if (std::strcmp(a, "--help") == 0) {
+        if (std::strcmp(argv[i], "--help") == 0) {
             help = true;
-        } else if (std::strcmp(a, "--drive") == 0 || std::strncmp(a, "--drive=", 8) == 0) {
-            const char* value = a[7] == '=' ? a + 8 : (i + 1 < argc ? argv[++i] : "");
-            if (!apply_drive_option(value)) {
-                say(program, std::string("--drive wants X:=DIR, not \"") + value + "\"");
-                return -1;
-            }
-        } else {
-            break;
+            continue;
+        }
+        std::string error;
+        if (!pc::drive_map_take_option(argc, argv, i, error)) break;
+        if (!error.empty()) {
+            say(program, error);
+            return -1;
         }
     }
     return i;
+}
+
+bool on_image_drive(const std::string& path) {
+    int drive = drive_of(path);
+    return drive >= 0 && pc::drive_is_image(drive);
+}
+
+std::string error_text(const std::string& path, int code, const char* tool) {
+    if (on_image_drive(path)) {
+        int drive = drive_of(path);
+        return std::string(1, static_cast<char>('A' + drive)) + ": is a disk image, which " + tool +
+               " cannot reach";
+    }
+    return pc::dos_error_text(code);
 }
 
 void say(const char* program, const std::string& text) {

@@ -10,10 +10,17 @@ namespace companion {
 constexpr int STATUS_FAILED = 1;     // the work could not be done (a missing tool, ...)
 constexpr int STATUS_BAD_INPUT = 2;  // bad usage, an unreadable list, a name not found
 
-// Sets up the drives and takes the leading platform options (--drive X:=DIR, --drive=X:=DIR,
-// --help) from argv[1] on. Returns the index of the first other argument, or -1 after a
-// message when a --drive value is bad. `help` tells whether --help was among them.
+// Sets up the drives and takes the leading platform options from argv[1] on: the drive map
+// and current directories as the shell hands them (--drive X:=DIR, --image, --cd ...), and
+// --help. Returns the index of the first other argument, or -1 after a message when an
+// option is bad. `help` tells whether --help was among them.
 int take_platform_options(const char* program, int argc, char** argv, bool& help);
+
+// A disk image has no host directory for zip or unzip to work in. Whether a DOS path (without
+// a drive: the current drive) lies on one; the text for a DOS error on a path, which says so
+// for a path on an image ("A: is a disk image, which zip cannot reach").
+bool on_image_drive(const std::string& path);
+std::string error_text(const std::string& path, int code, const char* tool);
 
 // "PROGRAM: TEXT" on standard error, one line.
 void say(const char* program, const std::string& text);

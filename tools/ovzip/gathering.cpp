@@ -101,7 +101,8 @@ bool Gathering::add_name(const std::string& name) {
 }
 
 bool Gathering::missing(const std::string& name, int code) {
-    companion::say(PROGRAM, printable(name) + ": " + pc::dos_error_text(code) + NOTHING_CHANGED);
+    companion::say(PROGRAM, printable(name) + ": " + companion::error_text(name, code, "zip") +
+                                NOTHING_CHANGED);
     return false;
 }
 

@@ -105,7 +105,7 @@ int find_archive(const std::string& archive, std::string& host, std::string& dos
         dos_name = entry->dos_name;
         return 0;
     }
-    say(PROGRAM, archive + ": " + pc::dos_error_text(result));
+    say(PROGRAM, printable(archive) + ": " + companion::error_text(archive, result, "unzip"));
     return STATUS_BAD_INPUT;
 }
 
@@ -114,6 +114,12 @@ int find_archive(const std::string& archive, std::string& host, std::string& dos
 int check_destination(const std::string& destination, bool& exists) {
     exists = false;
     if (refused_name("the destination", destination)) return STATUS_BAD_INPUT;
+    // An image would get the directories made before unzip found it cannot reach them.
+    if (companion::on_image_drive(destination)) {
+        say(PROGRAM, destination + ": " +
+                         companion::error_text(destination, pc::DOS_ACCESS_DENIED, "unzip"));
+        return STATUS_BAD_INPUT;
+    }
     uint8_t attributes = 0;
     int result = pc::dos_get_attributes(destination.c_str(), attributes);
     if (result == pc::DOS_OK && (attributes & pc::ATTR_DIRECTORY) == 0) {

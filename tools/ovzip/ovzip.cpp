@@ -91,7 +91,8 @@ int read_list(const std::string& list, ovzip::Gathering& gathering,
     int result =
         companion::unusable_name(list) ? pc::DOS_FILE_NOT_FOUND : gathering.locate(list, located);
     if (result == pc::DOS_OK && located.entry == nullptr) result = pc::DOS_FILE_NOT_FOUND;
-    std::string text, error = result == pc::DOS_OK ? "" : pc::dos_error_text(result);
+    std::string text,
+        error = result == pc::DOS_OK ? "" : companion::error_text(list, result, "zip");
     if (result == pc::DOS_OK && !pc::read_regular_file(located.host, LIST_MAX_BYTES, text, error))
         result = pc::DOS_ACCESS_DENIED;
     if (result != pc::DOS_OK) {
@@ -131,8 +132,8 @@ int locate_archive(const std::string& archive, ovzip::Gathering& gathering,
     std::string path = companion::with_default_extension(archive, ".ZIP");
     int result = gathering.locate(path, located);
     if (result != pc::DOS_OK) {
-        say(PROGRAM,
-            companion::printable(path) + ": " + pc::dos_error_text(result) + NOTHING_CHANGED);
+        say(PROGRAM, companion::printable(path) + ": " +
+                         companion::error_text(path, result, "zip") + NOTHING_CHANGED);
         return STATUS_BAD_INPUT;
     }
     if (located.entry != nullptr && located.entry->kind == pc::DosEntryKind::DIRECTORY) {
@@ -188,8 +189,8 @@ int main(int argc, char** argv) {
     }
     ovzip::Gathering gathering(request.choices);
     if (int result = gathering.open(); result != pc::DOS_OK) {
-        say(PROGRAM,
-            std::string("the current directory: ") + pc::dos_error_text(result) + NOTHING_CHANGED);
+        say(PROGRAM, "the current directory: " + companion::error_text(".", result, "zip") +
+                         NOTHING_CHANGED);
         return STATUS_FAILED;
     }
     ovzip::Located archive;
