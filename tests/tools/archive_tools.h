@@ -31,7 +31,7 @@ class ArchiveToolTest : public testing::Test {
     RunResult ovunzip(const std::vector<std::string>& args, const std::string& cwd = "d") const {
         return run(OVUNZIP_PATH, args, cwd);
     }
-    // Info-ZIP's own programs, started directly in ROOT/d.
+    // zip and unzip themselves, started directly in ROOT/d.
     RunResult zip(const std::vector<std::string>& args) const;
     // The members of an archive under ROOT, in their stored order (unzip -Z1).
     std::vector<std::string> members(const std::string& archive) const;

@@ -1,5 +1,5 @@
 // ovunzip: unpacks ZIP archives with the unarchiver conventions of the shell (-d keeps the
-// stored paths) over Info-ZIP's unzip. The archive and the destination are DOS paths on the
+// stored paths) over the host's unzip. The archive and the destination are DOS paths on the
 // drives; the destination is made with its parents. unzip keeps every member inside it.
 #include <cstdio>
 #include <filesystem>
@@ -28,7 +28,8 @@ const char* const HELP =
     "  -o   overwrite existing files without asking\n"
     "  -n   never overwrite existing files\n"
     "Options come before ARCHIVE.\n"
-    "  --drive X:=DIR   map drive X: to the host directory DIR for this run\n";
+    "  --drive X:=DIR   map drive X: to the host directory DIR for this run; --cd X:\\DIR,\n"
+    "                   --current X: and the other drive options of format work too\n";
 
 struct Request {
     bool paths = false;

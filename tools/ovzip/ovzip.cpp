@@ -1,5 +1,5 @@
 // ovzip: makes and updates ZIP archives with the archiver conventions of the shell (-a, -u,
-// -d, -p, -r, @LIST) over Info-ZIP's zip. Every name is a DOS path resolved on the drives:
+// -d, -p, -r, @LIST) over the host's zip. Every name is a DOS path resolved on the drives:
 // short names and real names both work, nothing leaves its drive, and zip is handed the real
 // host names, literally, in an argument vector.
 #include <cstdio>
@@ -31,7 +31,8 @@ const char* const HELP =
     "  -p   keep the paths below the current directory (else only the names)\n"
     "  -r   take the files of named directories and of all their subdirectories\n"
     "Options come before ARCHIVE; a name spelled like an option is written .\\-a.\n"
-    "  --drive X:=DIR   map drive X: to the host directory DIR for this run\n";
+    "  --drive X:=DIR   map drive X: to the host directory DIR for this run; --cd X:\\DIR,\n"
+    "                   --current X: and the other drive options of format work too\n";
 
 constexpr size_t LIST_MAX_BYTES = 64u * 1024 * 1024;
 
