@@ -58,13 +58,9 @@ bool make_directories(const std::string& path) {
     if (directory.empty() || (directory.size() == 2 && directory[1] == ':'))
         return dos_directory(path);  // a root: there, or the drive is not
     if (dos_directory(directory)) return true;
-    int result = dos_make_directory(directory.c_str());
-    if (result == DOS_PATH_NOT_FOUND) {
-        std::string parent = directory_part(directory);
-        if (parent.empty() || !make_directories(parent)) return false;
-        result = dos_make_directory(directory.c_str());
-    }
-    return result == DOS_OK;
+    std::string parent = directory_part(directory);
+    if (!parent.empty() && !make_directories(parent)) return false;
+    return dos_make_directory(directory.c_str()) == DOS_OK;
 }
 
 bool exists(const std::string& path) {
