@@ -1,6 +1,8 @@
 // The command interpreter on a temporary drive: batch files and built-ins, read back from the
 // text screen and the files they leave.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -545,6 +547,33 @@ TEST_F(InterpreterTest, CopiesToAnotherDriveKeepTimesAndPermissions) {
         EXPECT_EQ(st.st_mode & 07777, 0640u);
         EXPECT_EQ(read_file(root() / "d" / "A.TXT"), "alpha");
         EXPECT_EQ(names_in(root() / "d"), std::vector<std::string>{"A.TXT"});
+    }
+}
+
+// A full disk (here the host's limit on a file's size) stops the copy at the file that met it,
+// with nothing of that file left behind.
+TEST_F(InterpreterTest, AFullDiskStopsTheCopy) {
+    for (const char* command : {"/C copy s d", "/C xcopy s d\\"}) {
+        SCOPED_TRACE(command);
+        fs::remove_all(c());
+        write_file(c() / "S" / "A.BIN", std::string(2 << 20, 'a'));
+        write_file(c() / "S" / "B.TXT", "b");
+        fs::create_directories(c() / "D");
+        pc::video_set_mode(pc::MODE_TEXT);
+        struct rlimit saved;
+        getrlimit(RLIMIT_FSIZE, &saved);
+        sighandler_t old_handler = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = saved;
+        limit.rlim_cur = 1 << 20;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        pc::Interpreter interpreter;
+        interpreter.run_tail(command);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, old_handler);
+        std::string screen = screen_text();
+        EXPECT_NE(screen.find("Insufficient disk space\n        0 "), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("B.TXT"), std::string::npos) << screen;
+        EXPECT_TRUE(names_in(c() / "D").empty());
     }
 }
 

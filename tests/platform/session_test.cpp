@@ -291,6 +291,31 @@ TEST_F(Session, AProgramInTheShellsPlaceIsFoundAmongTheCompanions) {
     EXPECT_FALSE(fs::exists(root_ / "decoy.args"));
 }
 
+// The shell's single copy line, typed in the DOS window: XCOPY is the interpreter's own and
+// asks before it replaces the long-named file on the other drive.
+TEST_F(Session, XcopyInTheDosWindowAsksBeforeItReplaces) {
+    with_launcher();
+    const fs::path other = root_ / "other";
+    write_file(drive() / "Long File Name.txt", "new");
+    write_file(other / "Long File Name.txt", "old");
+    ASSERT_EQ(run("key Alt-D\ntype xcopy C:\\LONGFI~1.TXT D:\\ /V\nkey Enter\nkey y\n"
+                  "text t.txt\ntype exit\nkey Enter\nkey Alt-X\n",
+                  "--drive D:='" + other.string() + "'"),
+              0)
+        << errors();
+    std::string text = read_file(root_ / "t.txt");
+    EXPECT_NE(text.find("C:\\>xcopy C:\\LONGFI~1.TXT D:\\ /V\nReading source file(s)...\n"
+                        "C:\\LONGFI~1.TXT\nOverwrite D:\\LONGFI~1.TXT (Yes/No/All)?Y\n"
+                        "        1 File(s) copied\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(read_file(other / "Long File Name.txt"), "new");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(other))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Long File Name.txt"});
+}
+
 TEST_F(Session, OutputThatNeverPausesStopsTheRun) {
     write_file(drive() / "LOUD.EXE", "#!/bin/sh\nwhile :; do echo noise; done\n", true);
     EXPECT_EQ(run("wait 10\n", "inplace 'C:\\LOUD.EXE'"), 3);
