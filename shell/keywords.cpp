@@ -9,6 +9,7 @@
 #include "dos/hooks.h"
 #include "filemgr/entry_table.h"
 #include "filemgr/location.h"
+#include "filemgr/panel_view.h"
 #include "filemgr/paths.h"
 #include "files/applications.h"
 #include "files/ini.h"

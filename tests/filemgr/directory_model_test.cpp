@@ -82,7 +82,7 @@ TEST_F(ScanTest, DrivesComeFirstWithTheirKinds) {
 }
 
 TEST_F(ScanTest, TableFillsWithDirectoriesFirst) {
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < ENTRY_SLOTS + 100; ++i)
         dir("d" + std::to_string(i));
     file("late.exe");
     entries.icon_count = 20;
@@ -90,11 +90,19 @@ TEST_F(ScanTest, TableFillsWithDirectoriesFirst) {
     EXPECT_EQ(entries.first_dir, 21);  // C: only
     EXPECT_EQ(entries.first_file, ENTRY_SLOTS);
     EXPECT_EQ(entries.entry_count, ENTRY_SLOTS);
-    EXPECT_EQ(entries.first_file - entries.first_dir, 491);
+    EXPECT_EQ(entries.first_file - entries.first_dir, ENTRY_SLOTS - 21);
+}
+
+// More than the DOS-era 512 slots: a host directory such as /usr/bin is listed whole.
+TEST_F(ScanTest, AHostDirectoryOfTwoThousandFilesIsListedWhole) {
+    for (int i = 0; i < 2000; ++i)
+        file("f" + std::to_string(i) + ".exe");
+    scan_directory();
+    EXPECT_EQ(entries.entry_count - entries.first_file, 2000);
 }
 
 TEST_F(ScanTest, FilesStopAtTheLastSlot) {
-    for (int i = 0; i < 520; ++i)
+    for (int i = 0; i < ENTRY_SLOTS + 8; ++i)
         file("f" + std::to_string(i) + ".exe");
     scan_directory();
     EXPECT_EQ(entries.entry_count, ENTRY_SLOTS);
@@ -268,6 +276,34 @@ TEST_F(ScanTest, TagsFollowTheirFilesThroughASort) {
     scan_directory();
     for (int i = entries.icon_count; i < ENTRY_SLOTS; ++i)
         EXPECT_EQ(entries.tag[i], TAG_NONE);
+}
+
+// What Srt does when it is turned on: each range sorted in place, the tags with their files.
+TEST(SortListing, DirectoriesAndFilesEachInTheirRangeTagsKept) {
+    std::memset(&entries, 0, sizeof entries);
+    const char* names[] = {"icon", "D:",    "C:",    "zed",   "..",    "-old",
+                           "mid",  "b.txt", "c.exe", "a.bat", "e.zip", "d.com"};
+    for (int slot = 0; slot < 12; ++slot) {
+        std::strcpy(entries.name[slot], names[slot]);
+        entries.size[slot] = static_cast<uint32_t>(slot);
+    }
+    entries.icon_count = 1;
+    entries.first_dir = 3;
+    entries.first_file = 7;
+    entries.entry_count = 12;
+    entries.tag[8] = TAG_TAGGED;   // c.exe
+    entries.tag[11] = TAG_TAGGED;  // d.com
+    sort_listing();
+    std::vector<std::string> listed;
+    for (int slot = 0; slot < 12; ++slot)
+        listed.emplace_back(entries.name[slot]);
+    EXPECT_EQ(listed, (std::vector<std::string>{"icon", "D:", "C:", "-old", "..", "mid", "zed",
+                                                "a.bat", "b.txt", "c.exe", "d.com", "e.zip"}));
+    for (int slot = 7; slot < 12; ++slot) {
+        const std::string name = entries.name[slot];
+        EXPECT_EQ(entries.tag[slot] != TAG_NONE, name == "c.exe" || name == "d.com") << name;
+    }
+    EXPECT_EQ(entries.size[9], 8u) << "the size moved with c.exe";
 }
 
 TEST_F(ScanTest, FilOffLeavesOnlyTheIcons) {

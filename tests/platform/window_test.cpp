@@ -262,6 +262,12 @@ INSTANTIATE_TEST_SUITE_P(, WindowRenderer,
 
 // ov in the window shows what the headless runner shows after the same keys: the desktop of
 // a drive of its own. The software path loads no OpenGL library; the accelerated one does.
+// The title bar's free-space text is the host's live figure, which other programs change
+// between the headless run and the window's.
+bool in_free_space_text(int x, int y) {
+    return x >= 272 && x <= 506 && y >= 1 && y <= 17;
+}
+
 TEST_P(WindowRenderer, OvOpensItsWindowShowsItsDesktopTakesKeysAndLeavesOnAltX) {
     std::string map;
     const std::string ov = install_ov(map);
@@ -298,7 +304,8 @@ TEST_P(WindowRenderer, OvOpensItsWindowShowsItsDesktopTakesKeysAndLeavesOnAltX) 
         differing = 0;
         for (int y = 0; y < 480; ++y)
             for (int x0 = 0; x0 < 640; ++x0)
-                differing += px[(g.y + y) * w + g.x + x0] != expected[y * 640 + x0];
+                if (!in_free_space_text(x0, y))
+                    differing += px[(g.y + y) * w + g.x + x0] != expected[y * 640 + x0];
     }
     EXPECT_EQ(differing, 0) << "pixels of the window that differ from the headless screen";
     EXPECT_EQ(wait_status(ov_, 0), -1) << "ov left on keys other than Alt-X";
