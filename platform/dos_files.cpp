@@ -101,8 +101,9 @@ int dos_open(const char* path, int mode, int& handle) {
     // Not blocking, and looked at again once open, in case a pipe took the file's place.
     int fd = ::open(host.c_str(), open_flags(access) | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return DOS_ACCESS_DENIED;
     }

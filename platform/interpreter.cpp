@@ -26,11 +26,11 @@ std::string trim_left(const std::string& s) {
     return a == std::string::npos ? std::string() : s.substr(a);
 }
 
+constexpr int BATCH_TOO_LARGE = -1;  // read_batch's answer for a file past BATCH_FILE_MAX
+
 // The lines of a batch file: LF or CR LF, a last line without line end included, Ctrl-Z
 // ends the file. Read through DOS, which opens regular files only (a pipe or device named as
 // a batch would never end); DOS_OK, a DOS error, or BATCH_TOO_LARGE.
-constexpr int BATCH_TOO_LARGE = -1;
-
 int read_batch(const std::string& dos_path, std::vector<std::string>& lines) {
     int handle = -1;
     int result = dos_open(dos_path.c_str(), OPEN_READ, handle);
