@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,34 @@ TEST(DosCommands, XcopyAndACompanionRunFromTheDosWindow) {
     EXPECT_EQ(dir.read(record), "--clear-drives\n--drive=C:=" + c.string() + "\n--drive=D:=" +
                                     d.string() + "\n--cd=C:\\\n--cd=D:\\\n--current=C:\na:\n/q\n");
     EXPECT_FALSE(fs::exists(c / "NOTOURS.TXT"));
+}
+
+// The real archiver companion beside ov, as the Archiver setting names it: it sees the
+// session's drives and finds the long-named file by its short name and the archive's place
+// by its DOS path.
+TEST(DosCommands, TheArchiverCompanionPacksThroughTheDosWindow) {
+    if (std::system("command -v zip > /dev/null && command -v unzip > /dev/null") != 0)
+        GTEST_SKIP() << "zip and unzip are not installed";
+    ShellDirectory dir("dos_archiver");
+    const fs::path c = dir.drive(), d = dir.root() / "d";
+    fs::create_directories(d / "A");
+    fs::copy_file(fs::path(OV_BINARY_DIR) / "ovzip", dir.program() / "ovzip");
+    fs::create_directories(c / "DOCS");
+    dir.write(c / "DOCS" / "Long Name.txt", "packed");
+    // From C:\DOCS: the DOS command prompt holds a short line.
+    ASSERT_EQ(dir.run_as((c / "DOCS").string(),
+                         (dir.program() / "ov").string() + " --drive D:=" + d.string(),
+                         "key o\ntype ovzip -a D:\\A\\OUT LONGNA~1.TXT\nkey Enter\n"
+                         "text zip.txt\nkey x\nkey Alt-X\n"),
+              0)
+        << dir.read(dir.root() / "stderr.txt");
+    const fs::path archive = d / "A" / "OUT.ZIP";
+    ASSERT_TRUE(fs::exists(archive)) << dir.read(dir.root() / "zip.txt");
+    const fs::path listing = dir.root() / "listing.txt";
+    ASSERT_EQ(
+        std::system(("unzip -Z1 '" + archive.string() + "' > '" + listing.string() + "'").c_str()),
+        0);
+    EXPECT_EQ(dir.read(listing), "Long Name.txt\n");
 }
 
 }  // namespace
