@@ -1,15 +1,6 @@
-// Little-endian fields of archive headers, read from a byte buffer.
+// Fields of archive headers: little-endian numbers (dos/bytes.h) and name characters.
 #pragma once
-#include <cstdint>
-
-inline uint16_t read_u16(const uint8_t* bytes) {
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-inline uint32_t read_u32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
+#include "dos/bytes.h"
 
 inline bool is_path_separator(char c) {
     return c == '/' || c == '\\';

@@ -1,6 +1,6 @@
 // How the archive readers tell the user something. The readers do not draw: they hand a
 // finished one-line text and its box colour to `archive_message`, which the shell points at
-// its message box. Until then, and in tests, the last message is only recorded.
+// its message box. Without it (in tests, for one) the last message is only recorded.
 #pragma once
 #include <cstdint>
 

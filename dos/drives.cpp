@@ -3,6 +3,8 @@
 #include "dos/hooks.h"
 #include "platform/dos_host.h"
 
+static_assert(DRIVE_COUNT == pc::DRIVE_COUNT, "the shell's drives are the platform's");
+
 DriveSpace drive_space;
 
 namespace {

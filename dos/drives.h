@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr int DRIVE_COUNT = 26;  // A: to Z:
+constexpr int DRIVE_COUNT = 26;  // A: to Z:, the platform's letters (dos/drives.cpp checks)
 
 struct DriveSpace {
     uint32_t free_bytes;       // free space of the drive last measured

@@ -7,7 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 
-DosHooks dos_hooks = {false, false, false, 0, 2386};
+DosHooks dos_hooks = {false, false, false, 0};
 
 void reset_dos_state() {
     dos_hooks = DosHooks{};
@@ -56,10 +56,6 @@ uint8_t key_ctrl() {
 
 void clear_key_ctrl() {
     pc::keyboard().ctrl_latch = 0;
-}
-
-void calibrate_delay() {
-    dos_hooks.timer_counts_per_ms = 1;
 }
 
 void delay_ms(uint16_t n) {

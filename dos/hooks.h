@@ -18,7 +18,6 @@ struct DosHooks {
     bool keyboard_hooked;
     bool critical_hooked;
     uint16_t last_critical_error;  // device code of the most recent critical error
-    uint32_t timer_counts_per_ms;
     bool operator==(const DosHooks&) const = default;
 };
 
@@ -48,11 +47,8 @@ uint8_t last_scan_code();
 uint8_t key_ctrl();
 void clear_key_ctrl();
 
-// The emulated PC's clock counts milliseconds itself, so there is nothing to measure: one
-// count is one millisecond.
-void calibrate_delay();
-
-// Waits n milliseconds, sleeping while the window keeps handling its events.
+// Waits n milliseconds, sleeping while the window keeps handling its events. The emulated PC's
+// clock counts milliseconds itself, so the delay needs no calibrating to the timer's rate.
 void delay_ms(uint16_t n);
 
 // The machine's clock: milliseconds since it started (virtual time when headless).

@@ -79,3 +79,7 @@ bool dos_input_closed() {
 void dos_keyboard_reset() {
     dos_keyboard = DosKeyboard{};
 }
+
+char32_t cp437_character(uint8_t c) {
+    return pc::cp437_to_unicode(c);
+}

@@ -29,3 +29,6 @@ void dos_flush_keyboard();
 bool dos_input_closed();
 // Back to the start: no half-read key, no flags.
 void dos_keyboard_reset();
+
+// The character a code page 437 byte stands for on the screen (130 is U+00E9).
+char32_t cp437_character(uint8_t c);

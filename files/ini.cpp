@@ -220,12 +220,13 @@ void read_options_section() {
         *lamps[i] = flag(ini_numbers[i]);
     if (n > 0) p.text_view = !p.text_view;  // the file keeps 1 for the icon view
 
-    uint8_t* setup[] = {&settings.self_reloading, &settings.graphics_mode, &settings.animated_icons,
-                        &settings.sound_on,       &settings.prompt_copy,   &settings.prompt_delete};
+    // The second number is the video mode: always GRAPHICS_MODE, whatever the file says.
+    uint8_t* setup[] = {&settings.self_reloading, nullptr,
+                        &settings.animated_icons, &settings.sound_on,
+                        &settings.prompt_copy,    &settings.prompt_delete};
     n = read_numbers("Setup");
     for (int i = 0; i < n && i < 6; ++i)
-        *setup[i] = flag(ini_numbers[i]);
-    settings.graphics_mode = GRAPHICS_MODE;
+        if (setup[i] != nullptr) *setup[i] = flag(ini_numbers[i]);
 
     if (read_numbers("Font1") > 0) colour_scheme.font_choice = flag(ini_numbers[0]);
 }

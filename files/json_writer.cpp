@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "dos/keyboard.h"
+
 void append_json_string(std::string& json, const char* value) {
     json += '"';
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(value); *p != 0; ++p) {
@@ -10,8 +12,10 @@ void append_json_string(std::string& json, const char* value) {
             json += '\\';
             json += static_cast<char>(c);
         } else if (c < 0x20 || c >= 0x80) {
+            // A byte above 127 is the code page 437 character the screen shows for it.
+            const char32_t shown = c >= 0x80 ? cp437_character(c) : c;
             char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(shown));
             json += escape;
         } else {
             json += static_cast<char>(c);

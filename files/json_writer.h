@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-// text as a JSON string, quoted and escaped; control bytes and bytes above 127 (code page 437)
-// are written as \u00XX with the byte's value.
+// text as a JSON string, quoted and escaped; a byte above 127 is written as the \uXXXX escape
+// of the code page 437 character it stands for, a control byte as \u00XX.
 void append_json_string(std::string& json, const char* text);
 
 void json_member(std::string& json, const char* name);  // "name": and the comma before it

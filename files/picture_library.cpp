@@ -3,23 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos/bytes.h"
 #include "dos/dos.h"
 #include "dos/memory.h"
 #include "files/ini.h"
+#include "gfx/image.h"
 
 PictureLibrary picture_library;
 PictureErrorBox picture_error_box = nullptr;
 
 namespace {
-
-uint32_t read_u32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint16_t read_u16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
 
 uint8_t* entry_at(int frame) {
     return memory_blocks.picture_index + 4 * frame;
@@ -32,44 +25,11 @@ uint32_t read_some(int handle, uint8_t* buffer, uint32_t count) {
     return done;
 }
 
-// Whether a run-length picture ends (a zero byte where a row would begin) inside `size` bytes.
-bool rle_fits(const uint8_t* data, uint32_t size) {
-    uint32_t at = 0;
-    bool row_start = true;
-    while (at < size) {
-        uint8_t n = data[at];
-        if (n == 0) {
-            if (row_start) return true;
-            row_start = true;
-            ++at;
-            continue;
-        }
-        row_start = false;
-        at += n >= 128 ? 2u : static_cast<uint32_t>(n) + 1u;
-    }
-    return false;
-}
-
 // Whether the record at `offset` lies whole inside the data read and can be decoded.
 bool record_fits(uint32_t offset) {
-    uint32_t size = picture_library.data_size;
-    if (offset >= size || size - offset < PICTURE_RECORD_HEADER) return false;
-    const uint8_t* record = memory_blocks.picture_store + offset;
-    uint32_t available = size - offset;
-    switch (record[4]) {
-        case ENCODING_MASKED:
-            return available >= PICTURE_MASKED_SIZE;
-        case ENCODING_PLAIN:
-        case ENCODING_PLAIN_ALT: {
-            uint64_t row_bytes = (static_cast<uint64_t>(read_u16(record + 2)) + 1) / 2;
-            uint64_t need = PICTURE_RECORD_HEADER + row_bytes * read_u16(record);
-            return need <= available;
-        }
-        case ENCODING_RLE:
-            return rle_fits(record + PICTURE_RECORD_HEADER, available - PICTURE_RECORD_HEADER);
-        default:
-            return false;
-    }
+    const uint32_t size = picture_library.data_size;
+    if (offset >= size) return false;
+    return image_record_length(memory_blocks.picture_store + offset, size - offset) != 0;
 }
 
 // Clears every entry whose record is broken, so that it counts as a frame without a picture.

@@ -1,6 +1,7 @@
 // OV.DAT, the picture library: a header, a table of frame offsets and a data area of picture
-// records. The header and entries 1 to 1025 live in the picture index block, the data area in
-// the picture store block (dos/memory.h). A slot s covers frames s * F + 1 to s * F + F.
+// records (in the format of gfx/image.h). The header and entries 1 to 1025 live in the picture
+// index block, the data area in the picture store block (dos/memory.h). A slot s covers frames
+// s * F + 1 to s * F + F.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -10,14 +11,7 @@ constexpr int PICTURE_TABLE_ENTRIES = 1029;  // entries in the file's offset tab
 constexpr int PICTURE_INDEX_ENTRIES = 1025;  // entries kept in the index block
 constexpr uint32_t PICTURE_HEADER_SIZE = 4;
 constexpr uint32_t PICTURE_DATA_OFFSET = 4120;  // header and table
-constexpr uint32_t PICTURE_RECORD_HEADER = 6;
-constexpr uint32_t PICTURE_MASKED_SIZE = 646;  // a whole encoding-16 record
 constexpr uint32_t PICTURE_READ_CHUNK = 32768;
-
-constexpr uint8_t ENCODING_RLE = 4;
-constexpr uint8_t ENCODING_PLAIN = 5;
-constexpr uint8_t ENCODING_PLAIN_ALT = 7;  // read like 5
-constexpr uint8_t ENCODING_MASKED = 16;
 
 struct PictureLibrary {
     int picture_count;    // from the header; 0 when nothing is loaded

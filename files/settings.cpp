@@ -30,7 +30,6 @@ void copy_setting(char* out, int size, const char* text) {
 void set_default_settings() {
     std::memset(&settings, 0, sizeof settings);
     settings.self_reloading = 0;
-    settings.graphics_mode = GRAPHICS_MODE;
     settings.animated_icons = 1;
     settings.sound_on = 0;
     settings.prompt_copy = 1;
@@ -75,7 +74,7 @@ void append_settings_json(std::string& json) {
     json_member(json, "settings");
     json += '{';
     json_number(json, "self_reloading", s.self_reloading);
-    json_number(json, "graphics_mode", s.graphics_mode);
+    json_number(json, "graphics_mode", GRAPHICS_MODE);
     json_number(json, "animated_icons", s.animated_icons);
     json_number(json, "sound_on", s.sound_on);
     json_number(json, "prompt_copy", s.prompt_copy);

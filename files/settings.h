@@ -27,9 +27,9 @@ struct WindowPlace {
 };
 
 struct Settings {
-    // Setup options.
+    // Setup options. The file keeps the video mode second among them; it is always
+    // GRAPHICS_MODE (gfx/palette.h), so it is no setting.
     uint8_t self_reloading;
-    uint8_t graphics_mode;  // always 18
     uint8_t animated_icons;
     uint8_t sound_on;
     uint8_t prompt_copy;

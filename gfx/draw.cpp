@@ -4,10 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/bytes.h"
 #include "dos/memory.h"
 #include "gfx/mouse.h"
 #include "gfx/text.h"
 #include "platform/video.h"
+
+static_assert(SCREEN_W == pc::SCREEN_WIDTH && SCREEN_H == pc::SCREEN_HEIGHT,
+              "the shell's screen size is the adapter's");
 
 DrawState draw_state;
 SaveUnderState save_under;
@@ -47,9 +51,6 @@ void plot(int x, int y, uint8_t colour) {
         p = colour & 15;
 }
 
-uint16_t get16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
 void put16(uint8_t* p, int v) {
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
@@ -211,8 +212,8 @@ size_t save_area(int x1, int top, int x2, int bottom, uint8_t* buffer, size_t bu
 
 bool restore_area(int x1, int bottom, const uint8_t* buffer, size_t buffer_size) {
     if (buffer == nullptr || buffer_size < SAVED_AREA_HEADER) return false;
-    const int rows = get16(buffer);
-    const int bytes_per_row = get16(buffer + 2);
+    const int rows = read_u16(buffer);
+    const int bytes_per_row = read_u16(buffer + 2);
     if (buffer[4] != 3 || saved_area_size(bytes_per_row, rows) > buffer_size) return false;
     const int col0 = floor_div8(x1);
     const uint8_t* in = buffer + SAVED_AREA_HEADER;

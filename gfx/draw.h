@@ -5,9 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int SCREEN_W = 640;
-constexpr int SCREEN_H = 480;
-constexpr int BYTE_COLUMNS = 80;  // 8-pixel columns of a pixel row
+#include "gfx/screen.h"
 
 enum CombineMode : uint8_t { COMBINE_REPLACE = 0, COMBINE_XOR = 1 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dos/bytes.h"
 #include "dos/memory.h"
 #include "gfx/assets.h"
 #include "gfx/draw.h"
@@ -22,8 +23,8 @@ int floor8(int x) {
 }
 
 void plot(int x, int y, uint8_t colour) {
-    if (x < 0 || x >= pc::SCREEN_WIDTH || y < 0 || y >= pc::SCREEN_HEIGHT) return;
-    pc::video().pixels[y * pc::SCREEN_WIDTH + x] = colour & 15;
+    if (x < 0 || x >= SCREEN_W || y < 0 || y >= SCREEN_H) return;
+    pc::video().pixels[y * SCREEN_W + x] = colour & 15;
 }
 
 void plot_nibble(int x, int y, uint8_t nibble) {
@@ -45,7 +46,7 @@ void draw_packed(int x, int bottom, const uint8_t* image, size_t size, int bytes
         const uint8_t* row = data + static_cast<size_t>(r) * bytes_per_row;
         const int y = bottom - r;
         if (y < 0) break;
-        if (y >= pc::SCREEN_HEIGHT) continue;
+        if (y >= SCREEN_H) continue;
         for (int p = 0; p < pixels_per_row; ++p) {
             const uint8_t b = row[p / 2];
             plot_nibble(x + p, y, p % 2 == 0 ? b >> 4 : b & 15);
@@ -70,8 +71,8 @@ void save_drag_block(int col, int bottom) {
                 const int y = bottom - r;
                 const int bc = col + c;
                 uint8_t bits = 0;
-                if (y >= 0 && y < pc::SCREEN_HEIGHT && bc >= 0 && bc < BYTE_COLUMNS) {
-                    const uint8_t* p = screen + y * pc::SCREEN_WIDTH + bc * 8;
+                if (y >= 0 && y < SCREEN_H && bc >= 0 && bc < BYTE_COLUMNS) {
+                    const uint8_t* p = screen + y * SCREEN_W + bc * 8;
                     for (int i = 0; i < 8; ++i)
                         bits = static_cast<uint8_t>(bits << 1 | ((p[i] >> plane) & 1));
                 }
@@ -93,8 +94,8 @@ void restore_drag_block() {
                 const uint8_t bits = *in++;
                 const int y = bottom - r;
                 const int bc = col + c;
-                if (y < 0 || y >= pc::SCREEN_HEIGHT || bc < 0 || bc >= BYTE_COLUMNS) continue;
-                uint8_t* p = screen + y * pc::SCREEN_WIDTH + bc * 8;
+                if (y < 0 || y >= SCREEN_H || bc < 0 || bc >= BYTE_COLUMNS) continue;
+                uint8_t* p = screen + y * SCREEN_W + bc * 8;
                 const uint8_t mask = static_cast<uint8_t>(1 << plane);
                 for (int i = 0; i < 8; ++i) {
                     if (bits & (0x80 >> i))
@@ -115,13 +116,47 @@ const char* const PICTURE_NAMES[BUILTIN_PICTURE_COUNT] = {
 }  // namespace
 
 int image_height(const uint8_t* image) {
-    return image[0] | image[1] << 8;
+    return read_u16(image);
 }
 int image_width(const uint8_t* image) {
-    return image[2] | image[3] << 8;
+    return read_u16(image + 2);
 }
 uint8_t image_format(const uint8_t* image) {
     return image[4];
+}
+
+size_t image_record_length(const uint8_t* image, size_t size) {
+    if (image == nullptr || size < IMAGE_HEADER) return 0;
+    switch (image_format(image)) {
+        case IMAGE_FORMAT_MASKED:
+            return size >= IMAGE_MASKED_SIZE ? IMAGE_MASKED_SIZE : 0;
+        case IMAGE_FORMAT_PLAIN:
+        case IMAGE_FORMAT_PLAIN_ALT: {
+            const uint64_t rows = image_height(image);
+            const uint64_t need = IMAGE_HEADER + rows * ((image_width(image) + 1) / 2);
+            return need <= size ? static_cast<size_t>(need) : 0;
+        }
+        case IMAGE_FORMAT_RLE: {
+            // Rows of runs, each ended by a zero; a zero where a row would begin ends the
+            // picture.
+            size_t at = IMAGE_HEADER;
+            bool row_start = true;
+            while (at < size) {
+                const uint8_t n = image[at];
+                if (n == 0) {
+                    ++at;
+                    if (row_start) return at;
+                    row_start = true;
+                    continue;
+                }
+                row_start = false;
+                at += n >= 128 ? 2 : static_cast<size_t>(n) + 1;
+            }
+            return 0;
+        }
+        default:
+            return 0;
+    }
 }
 
 void draw_image(int x, int bottom, const uint8_t* image, size_t size) {

@@ -20,6 +20,11 @@ int image_height(const uint8_t* image);
 int image_width(const uint8_t* image);
 uint8_t image_format(const uint8_t* image);
 
+// The bytes of the whole record at image (header and pixel data), or 0 when it does not lie
+// whole inside size bytes (a real bound, not IMAGE_SIZE_UNCHECKED) or its format is none of
+// 4, 5, 7 and 16. A run-length record ends with the zero that follows its last row's zero.
+size_t image_record_length(const uint8_t* image, size_t size);
+
 // Each stops at the end of the record's size bytes, so a damaged record draws what it holds.
 void draw_image(int x, int bottom, const uint8_t* image, size_t size = IMAGE_SIZE_UNCHECKED);
 void draw_image_any_x(int x, int bottom, const uint8_t* image, size_t size = IMAGE_SIZE_UNCHECKED);

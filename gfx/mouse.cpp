@@ -143,12 +143,12 @@ void draw_pointer_picture(int col, int y, int n) {
     const int x0 = 8 * col;
     for (int r = 0; r < 16; ++r) {
         const int py = y + r;
-        if (py < 0 || py >= pc::SCREEN_HEIGHT) continue;
+        if (py < 0 || py >= SCREEN_H) continue;
         const uint16_t bits = s.masks[r] | s.masks[16 + r];
         for (int i = 0; i < 16; ++i) {
             const int px = x0 + i;
-            if (px < 0 || px >= pc::SCREEN_WIDTH) continue;
-            screen[py * pc::SCREEN_WIDTH + px] = (bits & (0x8000 >> i)) ? 15 : 0;
+            if (px < 0 || px >= SCREEN_W) continue;
+            screen[py * SCREEN_W + px] = (bits & (0x8000 >> i)) ? 15 : 0;
         }
     }
 }

@@ -6,10 +6,11 @@
 #include <cstdint>
 
 #include "gfx/rect.h"
+#include "gfx/screen.h"
 
 constexpr int POINTER_SHAPES = 17;
-constexpr int POINTER_MAX_X = 639;  // the hot spot reaches the whole screen
-constexpr int POINTER_MAX_Y = 479;
+constexpr int POINTER_MAX_X = SCREEN_W - 1;  // the hot spot reaches the whole screen
+constexpr int POINTER_MAX_Y = SCREEN_H - 1;
 
 // Shape numbers the shell selects.
 enum PointerShapeNumber : uint8_t {

@@ -3,6 +3,9 @@
 #include "gfx/mouse.h"
 #include "platform/video.h"
 
+static_assert(GRAPHICS_MODE == pc::MODE_GRAPHICS && TEXT_MODE == pc::MODE_TEXT,
+              "the shell's mode numbers are the adapter's");
+
 ColourScheme colour_scheme;
 
 const char* const COLOUR_ITEM_NAMES[COLOUR_ITEM_COUNT] = {

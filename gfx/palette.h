@@ -3,7 +3,8 @@
 #pragma once
 #include <cstdint>
 
-constexpr int GRAPHICS_MODE = 18;  // 640 x 480, 16 colours
+// The adapter's two modes (gfx/palette.cpp checks them against it).
+constexpr int GRAPHICS_MODE = 18;  // BIOS mode 12h: 640 x 480, 16 colours
 constexpr int TEXT_MODE = 3;       // 80 x 25 colour text
 
 // The colour items in the order the setup dialog shows them.

@@ -1,9 +1,8 @@
 // A rectangle of pixels, both corners inclusive as every drawing primitive takes them, and the
-// 8 x 16-pixel cells of the layout grid.
+// pixels of the layout grid's cells.
 #pragma once
 
-constexpr int CELL_WIDTH = 8;
-constexpr int CELL_HEIGHT = 16;
+#include "gfx/screen.h"
 
 struct Rect {
     int left, top, right, bottom;

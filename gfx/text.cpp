@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int CELL_W = 8;
-constexpr int CELL_H = 16;
 constexpr int FORMAT_BUFFER = 256;
 
 struct FoldTable {
@@ -61,7 +59,7 @@ int glyph_rows() {
 }
 
 uint8_t* pixel_row(int y) {
-    return pc::video().pixels + y * pc::SCREEN_WIDTH;
+    return pc::video().pixels + y * SCREEN_W;
 }
 
 // One glyph with its top-left pixel at (x, y): ink in fg, and, when opaque, the rest in bg.
@@ -70,15 +68,15 @@ void glyph(int x, int y, uint8_t code, bool opaque) {
     const int h = opaque ? text_state.font_height : glyph_rows();
     const uint8_t fg = text_state.text_fg & 15;
     const uint8_t bg = text_state.text_bg & 15;
-    if (x >= 0 && x + CELL_W <= pc::SCREEN_WIDTH && y >= 0 && y + h <= pc::SCREEN_HEIGHT) {
+    if (x >= 0 && x + CELL_WIDTH <= SCREEN_W && y >= 0 && y + h <= SCREEN_H) {
         uint8_t* row = pixel_row(y) + x;
-        for (int r = 0; r < h; ++r, row += pc::SCREEN_WIDTH) {
+        for (int r = 0; r < h; ++r, row += SCREEN_W) {
             const uint8_t bits = r < FONT_HEIGHT ? rows[r] : 0;
             if (opaque) {
-                for (int i = 0; i < CELL_W; ++i)
+                for (int i = 0; i < CELL_WIDTH; ++i)
                     row[i] = (bits & (0x80 >> i)) ? fg : bg;
             } else if (bits) {
-                for (int i = 0; i < CELL_W; ++i)
+                for (int i = 0; i < CELL_WIDTH; ++i)
                     if (bits & (0x80 >> i)) row[i] = fg;
             }
         }
@@ -86,12 +84,12 @@ void glyph(int x, int y, uint8_t code, bool opaque) {
     }
     for (int r = 0; r < h; ++r) {
         const int py = y + r;
-        if (py < 0 || py >= pc::SCREEN_HEIGHT) continue;
+        if (py < 0 || py >= SCREEN_H) continue;
         const uint8_t bits = r < FONT_HEIGHT ? rows[r] : 0;
         uint8_t* row = pixel_row(py);
-        for (int i = 0; i < CELL_W; ++i) {
+        for (int i = 0; i < CELL_WIDTH; ++i) {
             const int px = x + i;
-            if (px < 0 || px >= pc::SCREEN_WIDTH) continue;
+            if (px < 0 || px >= SCREEN_W) continue;
             if (bits & (0x80 >> i))
                 row[px] = fg;
             else if (opaque)
@@ -106,9 +104,9 @@ const uint8_t* bytes(const char* text) {
 
 // Cell-grid text: the cell's top-left pixel is exact.
 void cell_text(int col, int row, const char* text, bool opaque) {
-    int x = CELL_W * (col - 1);
-    const int y = CELL_H * (row - 1);
-    for (const uint8_t* p = bytes(text); *p; ++p, x += CELL_W)
+    int x = CELL_WIDTH * (col - 1);
+    const int y = CELL_HEIGHT * (row - 1);
+    for (const uint8_t* p = bytes(text); *p; ++p, x += CELL_WIDTH)
         glyph(x, y, *p, opaque);
 }
 
@@ -118,10 +116,10 @@ void reader_cell(int cell, int y, uint8_t code, uint8_t plane_mask) {
     const uint8_t* rows = code ? glyph_of(code) : nullptr;
     for (int r = 0; r < text_state.font_height; ++r) {
         const int py = y + r;
-        if (py < 0 || py >= pc::SCREEN_HEIGHT) continue;
+        if (py < 0 || py >= SCREEN_H) continue;
         const uint8_t bits = rows && r < FONT_HEIGHT ? rows[r] : 0;
-        uint8_t* p = pixel_row(py) + cell * CELL_W;
-        for (int i = 0; i < CELL_W; ++i) {
+        uint8_t* p = pixel_row(py) + cell * CELL_WIDTH;
+        for (int i = 0; i < CELL_WIDTH; ++i) {
             if (bits & (0x80 >> i))
                 p[i] = static_cast<uint8_t>(p[i] | mask);
             else
@@ -195,10 +193,10 @@ void draw_text(int x, int y, const char* text) {
     int at = x + 1;
     for (const uint8_t* p = bytes(text); *p; ++p) {
         if (*p == '_') {
-            glyph(at - CELL_W, y, '_', false);
+            glyph(at - CELL_WIDTH, y, '_', false);
         } else {
             glyph(at, y, *p, false);
-            at += CELL_W;
+            at += CELL_WIDTH;
         }
     }
 }
@@ -208,13 +206,13 @@ void draw_text_raw(int x, int y, const char* text) {
     for (const uint8_t* p = bytes(text); *p; ++p) {
         if (*p == 1) continue;
         glyph(at, y, *p, false);
-        at += CELL_W;
+        at += CELL_WIDTH;
     }
 }
 
 void draw_text_opaque(int x, int y, const char* text) {
     int at = x + 1;
-    for (const uint8_t* p = bytes(text); *p; ++p, at += CELL_W)
+    for (const uint8_t* p = bytes(text); *p; ++p, at += CELL_WIDTH)
         glyph(at, y, *p, true);
 }
 
@@ -254,7 +252,7 @@ void put_text_transparent(int col, int row, const char* text) {
 
 void put_char(int col, int row, uint8_t code) {
     if (code == 0) return;
-    glyph(CELL_W * (col - 1), CELL_H * (row - 1), code, true);
+    glyph(CELL_WIDTH * (col - 1), CELL_HEIGHT * (row - 1), code, true);
 }
 
 void put_text_centred(int row, const char* text) {
@@ -291,17 +289,17 @@ void write_char(uint8_t code) {
 void draw_char_double(int col, int row, uint8_t code) {
     const uint8_t* rows = glyph_of(code);
     const uint8_t fg = text_state.text_fg & 15;
-    const int x0 = CELL_W * col;
-    const int y0 = CELL_H * row;
+    const int x0 = CELL_WIDTH * col;
+    const int y0 = CELL_HEIGHT * row;
     for (int r = 0; r < glyph_rows(); ++r) {
-        for (int i = 0; i < CELL_W; ++i) {
+        for (int i = 0; i < CELL_WIDTH; ++i) {
             if (!(rows[r] & (0x80 >> i))) continue;
             for (int dy = 0; dy < 2; ++dy) {
                 const int py = y0 + 2 * r + dy;
-                if (py < 0 || py >= pc::SCREEN_HEIGHT) continue;
+                if (py < 0 || py >= SCREEN_H) continue;
                 for (int dx = 0; dx < 2; ++dx) {
                     const int px = x0 + 2 * i + dx;
-                    if (px >= 0 && px < pc::SCREEN_WIDTH) pixel_row(py)[px] = fg;
+                    if (px >= 0 && px < SCREEN_W) pixel_row(py)[px] = fg;
                 }
             }
         }
@@ -351,5 +349,5 @@ int text_width(const char* text) {
     int cells = 0;
     for (const uint8_t* p = bytes(text); *p; ++p)
         if (*p != '_') ++cells;
-    return cells * CELL_W;
+    return cells * CELL_WIDTH;
 }

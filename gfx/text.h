@@ -5,11 +5,11 @@
 #pragma once
 #include <cstdint>
 
+#include "gfx/screen.h"
+
 constexpr int FONT_HEIGHT = 16;
 constexpr int MAIN_FONT_GLYPHS = 256;
 constexpr int BIG_FONT_GLYPHS = 141;  // ASCII and the accented letters 128-140
-constexpr int TEXT_COLS = 80;
-constexpr int TEXT_ROWS_GRAPHICS = 30;
 
 // A glyph table: count glyphs of height bytes, top row first, bit 7 the leftmost pixel.
 struct Font {

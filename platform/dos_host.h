@@ -39,6 +39,7 @@ constexpr uint8_t ATTR_DIRECTORY = 0x10;
 constexpr uint8_t ATTR_ARCHIVE = 0x20;
 
 constexpr int DOS_PATH_MAX = 64;  // a current directory longer than this cannot be entered
+constexpr int DRIVE_COUNT = 26;   // A: to Z:
 
 // The drive map: which letters exist and where they live. A drive map file holds lines
 // "X: DIR" ("X: -" unmaps the letter), blank lines and lines starting with "#"; a relative DIR
@@ -193,9 +194,18 @@ const char* dos_error_text(int code);
 // component need not exist; it is then taken as given.
 int dos_host_path(const char* path, std::string& host_path);
 
-// The program's own full DOS path ("C:\OV\OV"), as DOS gives it to a program: argument 0
-// when it has a directory part, else the running executable, seen through the drive map.
-// DOS_PATH_NOT_FOUND when no mapped drive holds it or it does not fit size bytes.
+// The host file a program was started as: argument 0 when it has a directory part, else the
+// running executable (the program was found on the PATH). Empty when neither can be told. The
+// program's directory holds its own files and its drive map.
+std::string program_host_path(const char* argument0);
+
+// drives.map in the program's directory, for drive_map_load_file; empty when the program's
+// file cannot be told.
+std::string program_drive_map_path(const char* argument0);
+
+// The program's own full DOS path ("C:\OV\OV"), as DOS gives it to a program: its host path
+// (above) seen through the drive map. DOS_PATH_NOT_FOUND when no mapped drive holds it or it
+// does not fit size bytes.
 int dos_program_path(const char* argument0, char* out, size_t size);
 
 }  // namespace pc

@@ -12,8 +12,6 @@
 
 namespace pc::dos_detail {
 
-constexpr int DRIVE_COUNT = 26;
-
 struct DriveState {
     std::string root;                  // absolute host directory; empty when not mapped
     std::vector<std::string> current;  // host names from the root down to the current directory

@@ -1,5 +1,5 @@
-// The program's own full DOS path, as DOS hands it to a program in its environment: the host
-// path of the executable seen through the drive map.
+// The program's own host path, the drive map beside it, and its full DOS path as DOS hands it
+// to a program in its environment: the host path seen through the drive map.
 #include <unistd.h>
 
 #include <cstring>
@@ -11,10 +11,6 @@ namespace pc {
 
 using namespace dos_detail;
 
-namespace {
-
-// The host file the program was started as: argument 0 when it names a directory, else the
-// running executable (the program was found on the PATH).
 std::string program_host_path(const char* argument0) {
     std::error_code ec;
     if (argument0 != nullptr && std::strchr(argument0, '/') != nullptr) {
@@ -30,7 +26,12 @@ std::string program_host_path(const char* argument0) {
     return std::string(buffer, static_cast<size_t>(n));
 }
 
-}  // namespace
+std::string program_drive_map_path(const char* argument0) {
+    std::string host = program_host_path(argument0);
+    size_t slash = host.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return host.substr(0, slash + 1) + "drives.map";
+}
 
 int dos_program_path(const char* argument0, char* out, size_t size) {
     if (size == 0) return DOS_PATH_NOT_FOUND;

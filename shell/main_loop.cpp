@@ -34,9 +34,7 @@ namespace {
 constexpr int POINTER_CENTRE_X = 320;
 constexpr int POINTER_CENTRE_Y = 200;
 constexpr int PANEL_WINDOW_TOP = 5;
-constexpr int PANEL_WINDOW_BOTTOM = 28;  // row 29 is the status line
-constexpr int SYSTEM_MENU_X = 3;         // below the system-menu box
-constexpr int SYSTEM_MENU_Y = 22;
+constexpr int PANEL_WINDOW_BOTTOM = 28;       // row 29 is the status line
 constexpr int MENU_ICONS_RIGHT = 616;         // menu icons answer for 8 < x < 616
 constexpr int16_t CODE_NAME_MENU_ICON = 126;  // the query tool names the menu icon
 constexpr int16_t CODE_USER_EXTENSION = 109;
@@ -64,11 +62,10 @@ int tool_shape() {
 
 Level restart() {
     hide_pointer();
-    settings.graphics_mode = GRAPHICS_MODE;
     directory_model.indicators.show_files = 1;
     shell_state.pointer_tool = TOOL_NORMAL;
     if (!shell_state.ini_loaded && read_ini() < 0) {
-        quit_shell(0);
+        quit_shell(LEAVE_TO_START);
         return LEVEL_LEAVE;
     }
     if (!shell_state.library_loaded) {
@@ -79,7 +76,7 @@ Level restart() {
             show_file_error(text);
         }
         if (pictures <= 0) {
-            quit_shell(0);
+            quit_shell(LEAVE_TO_START);
             return LEVEL_LEAVE;
         }
     }
@@ -218,12 +215,12 @@ int16_t through_tag_tool(int16_t code) {
 }
 
 Level leave_to_start_directory(int16_t&) {
-    quit_shell(0);
+    quit_shell(LEAVE_TO_START);
     return LEVEL_LEAVE;
 }
 
 Level leave_here(int16_t&) {
-    quit_shell(1);
+    quit_shell(STAY_HERE);
     return LEVEL_LEAVE;
 }
 
@@ -302,8 +299,8 @@ Level system_menu(int16_t& code) {
     static const int16_t KEYS[] = {'h', 's', 'x', 'q', 'h', 's', 'm', CODE_QUIT_HERE};
     const MenuState kept = menu_state;
     menu_state.menu_on_screen = true;
-    menu_state.menu_x = SYSTEM_MENU_X;
-    menu_state.menu_y = SYSTEM_MENU_Y;
+    menu_state.menu_x = DEFAULT_MENU_X;  // below the system-menu box at (0, 0)
+    menu_state.menu_y = DEFAULT_MENU_Y;
     code = static_cast<int16_t>(popup_menu(LABELS, KEYS, 4));
     menu_state = kept;
     return code == CODE_NOTHING ? LEVEL_INPUT : LEVEL_DISPATCH;

@@ -27,9 +27,13 @@ extern ShellRun shell_run;
 // Start-up, then the loop from Restart until the shell quits. The exit code.
 int run_shell(int argc, const char* const* argv);
 
-// Leaves the shell: OV_TMP.BAT deleted, text mode, hooks out, back to the start directory
-// unless stay_here is 1; the run ends with exit code 0.
-void quit_shell(int stay_here);
+// Where DOS is left when the shell quits: the start directory again (EXIT) or the directory
+// the shell last showed (QUIT_HERE).
+enum StayHere : uint8_t { LEAVE_TO_START = 0, STAY_HERE = 1 };
+
+// Leaves the shell: OV_TMP.BAT deleted, text mode, hooks out, then back to the start directory
+// or not as stay_here says; the run ends with exit code 0.
+void quit_shell(StayHere stay_here);
 
 // The red error box of the shell's files. Before the first desktop the screen is put into
 // graphics mode first, so that the box can be seen.

@@ -52,7 +52,7 @@ void refuse_start(const char* path) {
     char text[FILE_ERROR_SIZE];
     std::snprintf(text, sizeof text, "%s, %s", std::strerror(ENAMETOOLONG), path);
     show_file_error(text);
-    quit_shell(0);
+    quit_shell(LEAVE_TO_START);
 }
 
 // The archive code's messages, in the box colour it asks for.
@@ -90,13 +90,13 @@ void make_path_current(const char* path) {
     if (path[0] != '\0') dos_set_current_directory(path);
 }
 
-void quit_shell(int stay_here) {
+void quit_shell(StayHere stay_here) {
     hide_pointer();
     if (program_files.batch[0] != '\0') dos_delete(program_files.batch);
     set_video_mode(TEXT_MODE);
     unhook_keyboard();
     unhook_critical_errors();
-    if (stay_here == 0) make_path_current(shell_state.start_directory);
+    if (stay_here == LEAVE_TO_START) make_path_current(shell_state.start_directory);
     shell_run.quit = true;
     shell_run.exit_code = 0;
 }
@@ -105,7 +105,6 @@ int run_shell(int argc, const char* const* argv) {
     reset_run_state();
     hook_keyboard();
     hook_critical_errors();
-    calibrate_delay();
 
     // Without the fourth block the menus are drawn without saving what lies under them.
     const int failed = allocate_memory_blocks();

@@ -7,6 +7,7 @@
 
 #include "gfx/draw.h"
 #include "gfx/mouse.h"
+#include "gfx/screen.h"
 #include "ui/button.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
@@ -24,8 +25,6 @@ constexpr int STATUS_BOX_HEIGHT = 3;
 constexpr int MIN_BOX_WIDTH = 40;
 constexpr int PROMPT_MIN_WIDTH = 30;
 constexpr int PROMPT_FIXED_HEIGHT = 6;
-constexpr int SCREEN_COLS = 80;
-constexpr int SCREEN_ROWS = 30;
 
 void show_box(const char* text) {
     BoxState& b = box_state;
@@ -37,7 +36,7 @@ void show_box(const char* text) {
     b.box_width = std::max(len + 4, MIN_BOX_WIDTH);
     b.box_left = 40 - b.box_width / 2;
     // The whole box stays on the screen.
-    b.box_top = std::clamp(b.box_top, 0, SCREEN_ROWS - b.box_height);
+    b.box_top = std::clamp(b.box_top, 0, TEXT_ROWS_GRAPHICS - b.box_height);
     const int right = b.box_left + b.box_width - 1;
     const int bottom = b.box_top + b.box_height - 1;
     window_state.panel_title_strip = false;
@@ -179,11 +178,11 @@ int16_t prompt(const char* label, char* text, int length) {
         window_state.panel_title_strip = caller.strip;
         window_state.panel_title_colour = caller.title_colour;
         window_state.panel_face_colour = caller.face_colour;
-        const int width = std::min(
-            SCREEN_COLS, std::max(g.prompt_width, static_cast<int>(std::strlen(label)) + 4));
+        const int width =
+            std::min(TEXT_COLS, std::max(g.prompt_width, static_cast<int>(std::strlen(label)) + 4));
         // The whole prompt stays on the screen.
-        g.prompt_left = std::clamp(g.prompt_left, 0, SCREEN_COLS - width);
-        g.prompt_top = std::clamp(g.prompt_top, 0, SCREEN_ROWS - g.prompt_height);
+        g.prompt_left = std::clamp(g.prompt_left, 0, TEXT_COLS - width);
+        g.prompt_top = std::clamp(g.prompt_top, 0, TEXT_ROWS_GRAPHICS - g.prompt_height);
         const int right = g.prompt_left + width - 1;
         const int bottom = g.prompt_top + g.prompt_height - 1;
         hide_pointer();
@@ -233,7 +232,7 @@ int16_t prompt(const char* label, char* text, int length) {
         set_drag_mode(mode);
         g.prompt_width = width;
         move_size_window(g.prompt_left, g.prompt_top, g.prompt_width, g.prompt_height,
-                         PROMPT_MIN_WIDTH, PROMPT_FIXED_HEIGHT, SCREEN_COLS, PROMPT_FIXED_HEIGHT);
+                         PROMPT_MIN_WIDTH, PROMPT_FIXED_HEIGHT, TEXT_COLS, PROMPT_FIXED_HEIGHT);
         restore_under_window();
     }
 }

@@ -15,8 +15,6 @@ MenuState menu_state;
 namespace {
 
 constexpr int MENU_WIDTH = 122;  // x ... x + 121
-constexpr int DEFAULT_MENU_X = 3;
-constexpr int DEFAULT_MENU_Y = 22;
 
 const char* const FULL_MENU[] = {"", " M_ove", " S_ize", " C_lose", ""};
 const int16_t FULL_MENU_KEYS[] = {'m', 's', 'c', KEY_ALT_M, KEY_ALT_S, KEY_ALT_F4};

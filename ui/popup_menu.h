@@ -4,6 +4,11 @@
 #pragma once
 #include <cstdint>
 
+// Where a menu opens: this offset from the current window's top-left, just below its close
+// box. The system menu opens the same way below the system-menu box at the screen's top-left.
+constexpr int DEFAULT_MENU_X = 3;
+constexpr int DEFAULT_MENU_Y = 22;
+
 struct MenuState {
     int menu_x, menu_y;   // offset of a menu from the current window, or its screen position
     bool menu_on_screen;  // place at (menu_x, menu_y) on the screen, in the title bar colour

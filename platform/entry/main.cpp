@@ -1,7 +1,5 @@
 // The process entry point: the platform's options, the drive map, the front end, then the
 // program with the rest of the command line.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,21 +15,13 @@
 
 namespace {
 
-std::string executable_directory(const char* argv0) {
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::filesystem::path exe =
-        n > 0 ? std::filesystem::path(std::string(buf, n)) : std::filesystem::absolute(argv0);
-    return exe.parent_path().string();
-}
-
-// Default map, then drives.map beside the executable, then the --drive options in order.
+// Default map, then drives.map beside the program, then the --drive options in order.
 bool set_up_drives(const pc::PlatformOptions& options, const char* argv0) {
     pc::drive_map_default();
-    std::filesystem::path map = std::filesystem::path(executable_directory(argv0)) / "drives.map";
+    const std::string map = pc::program_drive_map_path(argv0);
     std::error_code ec;
-    if (std::filesystem::exists(map, ec)) {
-        int bad = pc::drive_map_load_file(map.string());
+    if (!map.empty() && std::filesystem::exists(map, ec)) {
+        int bad = pc::drive_map_load_file(map);
         if (bad < 0) {
             std::fprintf(stderr, "%s: cannot read: %s\n", map.c_str(), std::strerror(errno));
             return false;

@@ -72,16 +72,9 @@ const NamedKey NAMED_KEYS[] = {
 
 // Decodes the UTF-8 text into code points; false on a broken sequence.
 bool decode_utf8(const std::string& s, std::vector<char32_t>& out) {
-    for (size_t i = 0; i < s.size();) {
-        unsigned char b = static_cast<unsigned char>(s[i++]);
-        int extra = b < 0x80 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-        if (extra < 0 || i + extra > s.size()) return false;
-        char32_t c = extra ? (b & (0x3F >> extra)) : b;
-        for (int k = 0; k < extra; ++k) {
-            unsigned char n = static_cast<unsigned char>(s[i++]);
-            if ((n & 0xC0) != 0x80) return false;
-            c = c << 6 | (n & 0x3F);
-        }
+    for (size_t at = 0; at < s.size();) {
+        const char32_t c = next_utf8(s, at);
+        if (c == UTF8_BROKEN) return false;
         out.push_back(c);
     }
     return true;

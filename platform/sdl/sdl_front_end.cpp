@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/utf8.h"
 #include "platform/video.h"
 
 namespace pc {
@@ -139,17 +141,13 @@ HostKey host_key(const SDL_Keysym& k) {
     return key;
 }
 
-// Feeds typed UTF-8 text to the keyboard as code page 437 characters.
+// Feeds typed UTF-8 text to the keyboard as code page 437 characters; a broken sequence and a
+// character the code page lacks type nothing.
 void type_utf8(const char* text) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    while (*s) {
-        char32_t c = *s;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        c &= extra ? (0x3F >> extra) : 0x7F;
-        ++s;
-        for (int i = 0; i < extra && (*s & 0xC0) == 0x80; ++i, ++s)
-            c = c << 6 | (*s & 0x3F);
-        uint8_t code = unicode_to_cp437(c);
+    const std::string_view typed(text);
+    for (size_t at = 0; at < typed.size();) {
+        const char32_t c = next_utf8(typed, at);
+        const uint8_t code = c == UTF8_BROKEN ? 0 : unicode_to_cp437(c);
         if (code) host_text_input(code);
     }
 }

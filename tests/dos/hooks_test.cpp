@@ -110,7 +110,6 @@ TEST_F(Hooks, CriticalErrorsAreKeptOnlyWhileTheHandlerIsInPlace) {
 
 TEST(Delay, SleepsTheGivenMillisecondsOfTheClock) {
     pc::set_front_end(nullptr);  // virtual time
-    calibrate_delay();
     uint64_t start = pc::clock_ms();
     delay_ms(0);
     EXPECT_EQ(pc::clock_ms(), start);

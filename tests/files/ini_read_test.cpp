@@ -307,7 +307,11 @@ INSTANTIATE_TEST_SUITE_P(
                  BEFORE_OPTIONS + crlf({"[Options]", "Mask = 1 1 1 1 0 1", "Indicators = 1 0 0 1 1",
                                         "Setup = 1 12 0 1 0 0"}),
                  [] {
-                     EXPECT_EQ(settings.graphics_mode, 18);
+                     // The mode is not taken from the file: it is written back as 18.
+                     char written[4096];
+                     const size_t length = format_ini(written, sizeof written);
+                     EXPECT_NE(std::string(written, length).find("\r\nSetup = 1 18 0 1 0 0\r\n"),
+                               std::string::npos);
                      EXPECT_EQ(settings.self_reloading, 1);
                      EXPECT_EQ(settings.animated_icons, 0);
                      EXPECT_EQ(settings.sound_on, 1);

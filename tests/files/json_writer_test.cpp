@@ -22,6 +22,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonString,
                          ::testing::Values(JsonCase{"", "\"\""}, JsonCase{"C:\\OV", "\"C:\\\\OV\""},
                                            JsonCase{"say \"hi\"", "\"say \\\"hi\\\"\""},
                                            JsonCase{"a\rb\t", "\"a\\u000db\\u0009\""},
-                                           JsonCase{"\x82t\xe9", "\"\\u0082t\\u00e9\""}));
+                                           JsonCase{"\x82t\xe9\xb3", "\"\\u00e9t\\u0398\\u2502\""}));
 
 }  // namespace

@@ -198,6 +198,48 @@ TEST_F(Image, DrawByFormatDispatchesAndIgnoresOtherCodes) {
     EXPECT_EQ(differences(before, snapshot()), 0);
 }
 
+// A record followed by bytes that are not its own.
+std::vector<uint8_t> with_tail(std::vector<uint8_t> record) {
+    record.insert(record.end(), {0x55, 0, 0});
+    return record;
+}
+
+std::vector<uint8_t> rle(int h, int w, std::initializer_list<uint8_t> body) {
+    auto r = header(h, w, IMAGE_FORMAT_RLE);
+    r.insert(r.end(), body);
+    return r;
+}
+
+TEST(ImageRecord, LengthIsTheWholeRecordOrZeroWhenItIsNotThere) {
+    auto alt = plain({"1234567", "1234567", "1234567"});
+    alt[4] = IMAGE_FORMAT_PLAIN_ALT;
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> bytes;
+        size_t size;  // of bytes, when smaller than all of them
+        size_t length;
+    };
+    const Case cases[] = {
+        {"masked", with_tail(masked(3, false)), 0, IMAGE_MASKED_SIZE},
+        {"masked, one byte short", masked(3, false), IMAGE_MASKED_SIZE - 1, 0},
+        {"plain, odd width padded", with_tail(plain({"1234567", "1234567", "1234567"})), 0, 18},
+        {"plain, one byte short", plain({"1234567", "1234567", "1234567"}), 17, 0},
+        {"plain in the other code", alt, 0, 18},
+        {"run-length to its end mark", with_tail(rle(2, 6, {3, 1, 2, 3, 0, 129, 7, 0, 0})), 0, 15},
+        {"run-length with no rows", with_tail(rle(0, 0, {0})), 0, 7},
+        {"run-length without its end mark", rle(1, 4, {2, 1, 2, 0}), 0, 0},
+        {"run-length cut inside a run", rle(1, 4, {129}), 0, 0},
+        {"run-length cut inside a literal", rle(1, 8, {4, 1, 2, 0, 0}), 0, 0},
+        {"header cut", {1, 0, 2, 0, IMAGE_FORMAT_PLAIN}, 0, 0},
+        {"unknown format", with_tail(header(1, 2, 6)), 0, 0},
+    };
+    for (const Case& c : cases) {
+        const size_t size = c.size != 0 ? c.size : c.bytes.size();
+        EXPECT_EQ(image_record_length(c.bytes.data(), size), c.length) << c.label;
+    }
+    EXPECT_EQ(image_record_length(nullptr, 100), 0u);
+}
+
 TEST_F(Image, BuiltInPicturesHaveTheirSizes) {
     struct Case {
         BuiltinPicture which;

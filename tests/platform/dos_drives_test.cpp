@@ -312,5 +312,27 @@ TEST_F(DriveTest, PathsNeverLeaveTheirDrive) {
     EXPECT_EQ(read_host("outside/secret.txt"), "secret");
 }
 
+TEST_F(DriveTest, TheProgramAndItsDriveMapAreWhereItWasStartedFrom) {
+    make_dir("bin");
+    make_dir("real");
+    make_file("real/ov");
+    ASSERT_EQ(symlink(host("real/ov").c_str(), host("bin/ov").c_str()), 0);
+    // Started by a path: that path, even through a link, so that the program's own files and
+    // its drive map are read from the same directory.
+    EXPECT_EQ(pc::program_host_path(host("bin/ov").c_str()), host("bin/ov"));
+    EXPECT_EQ(pc::program_drive_map_path(host("bin/ov").c_str()), host("bin/drives.map"));
+    EXPECT_EQ(pc::program_drive_map_path(host("bin/../real/ov").c_str()), host("real/drives.map"));
+    // Found on the PATH (no directory part) or with no argument 0: the running executable.
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    const std::string exe(self, static_cast<size_t>(n));
+    const std::string beside = exe.substr(0, exe.rfind('/') + 1) + "drives.map";
+    for (const char* argument0 : {"ov", "", static_cast<const char*>(nullptr)}) {
+        EXPECT_EQ(pc::program_host_path(argument0), exe) << (argument0 ? argument0 : "null");
+        EXPECT_EQ(pc::program_drive_map_path(argument0), beside);
+    }
+}
+
 }  // namespace
 }  // namespace dos_test

@@ -278,6 +278,7 @@ TEST_F(Headless, BadLineStopsTheRunWithItsNumber) {
         {"key Ctrl-\xC3\xA9", "Ctrl or Alt"},
         {"type", "type needs text"},
         {"type ab\xFF", "text is not UTF-8"},
+        {"type \xC1\x81", "text is not UTF-8"},
         {"move 640 10", "position"},
         {"move 10", "move needs"},
         {"click 1 2 middle", "click takes"},
@@ -363,6 +364,18 @@ TEST_F(Headless, DriveMapBesideTheProgramThatCannotBeUsedStopsTheStart) {
     std::ofstream(map) << "D: " << dir_.string() << "\n";
     r = run((dir_ / "bin/probe").string(), "--headless");
     EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(Headless, TheDriveMapIsReadBesideThePathTheProgramWasStartedBy) {
+    // Through a link in another directory, as the program's own files are found (a drive map
+    // beside the real executable is not the one beside the program the user started).
+    fs::create_directories(dir_ / "bin");
+    fs::create_symlink(PROBE_PATH, dir_ / "bin/probe");
+    const std::string map = (dir_ / "bin/drives.map").string();
+    std::ofstream(map) << "nonsense\n";
+    Outcome r = run((dir_ / "bin/probe").string(), "--headless");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, map + ":1: not a drive mapping (X: DIR)\n");
 }
 
 TEST_F(Headless, HelpListsThePlatformOptions) {

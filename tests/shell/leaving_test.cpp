@@ -63,20 +63,20 @@ class Leaving : public testing::Test {
 };
 
 TEST_F(Leaving, ExitReturnsToTheStartDirectory) {
-    quit_shell(0);
+    quit_shell(LEAVE_TO_START);
     expect_left();
     EXPECT_EQ(current(), "C:\\WORK");
 }
 
 TEST_F(Leaving, QuitHereStaysInTheBrowsedDirectory) {
-    quit_shell(1);
+    quit_shell(STAY_HERE);
     expect_left();
     EXPECT_EQ(current(), "D:\\GAMES");
 }
 
 TEST_F(Leaving, AMissingBatchIsNoError) {
     fs::remove(root_ / "c" / "OV" / "OV_TMP.BAT");
-    quit_shell(0);
+    quit_shell(LEAVE_TO_START);
     expect_left();
     EXPECT_EQ(current(), "C:\\WORK");
 }

@@ -65,7 +65,7 @@ TEST(ShellRun, SettingsOfTheConfigurationAppearInTheStateDump) {
         {"reload_mode", "false"},
         {"ini_loaded", "true"},
         {"library_loaded", "true"},
-        // The panel: the one drive, then the program directory; no icon bar yet.
+        // The panel: the one drive, then the program directory; the icon bar is empty.
         {"icon_count", "1"},
         {"first_shown", "1"},
         {"first_dir", "2"},

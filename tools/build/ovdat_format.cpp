@@ -2,33 +2,21 @@
 
 #include <algorithm>
 
+#include "dos/bytes.h"
+#include "gfx/image.h"
 #include "gfx/palette.h"
+#include "gfx/screen.h"
 #include "platform/video.h"
 
 namespace ovdat {
 
 namespace {
 
-constexpr uint8_t ENCODING_RLE = 4;
-constexpr uint8_t ENCODING_PLAIN = 5;
-constexpr uint8_t ENCODING_PLAIN_ALT = 7;
-constexpr uint8_t ENCODING_MASKED = 16;
 constexpr uint8_t CLEAR = 9;  // the transparent colour of encodings 4 and 5
-constexpr uint32_t RECORD_HEADER = 6;
-constexpr uint32_t MASKED_SIZE = 646;
 
 void put16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-uint16_t get16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-uint32_t get32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 std::vector<uint8_t> header(const Frame& frame, uint8_t encoding) {
@@ -95,71 +83,35 @@ bool row_clear(const Frame& frame, int y) {
     return true;
 }
 
-// Walks a run-length picture; returns the bytes it takes after the header, or 0 when its end
-// mark is not inside `size` bytes.
-uint32_t rle_length(const uint8_t* data, uint32_t size) {
-    uint32_t at = 0;
-    bool row_start = true;
-    while (at < size) {
-        uint8_t n = data[at];
-        if (n == 0) {
-            ++at;
-            if (row_start) return at;
-            row_start = true;
-            continue;
-        }
-        row_start = false;
-        at += n >= 128 ? 2u : static_cast<uint32_t>(n) + 1u;
-    }
-    return 0;
-}
-
 // The length of the record at `offset`, or 0 when it does not lie whole inside `size` bytes.
 uint32_t record_length(const uint8_t* data, uint32_t size, uint32_t offset) {
-    if (offset >= size || size - offset < RECORD_HEADER) return 0;
-    const uint8_t* r = data + offset;
-    uint32_t available = size - offset;
-    switch (r[4]) {
-        case ENCODING_MASKED:
-            return available >= MASKED_SIZE ? MASKED_SIZE : 0;
-        case ENCODING_PLAIN:
-        case ENCODING_PLAIN_ALT: {
-            uint64_t need =
-                RECORD_HEADER + static_cast<uint64_t>(get16(r)) * ((get16(r + 2) + 1) / 2);
-            return need <= available ? static_cast<uint32_t>(need) : 0;
-        }
-        case ENCODING_RLE: {
-            uint32_t body = rle_length(r + RECORD_HEADER, available - RECORD_HEADER);
-            return body == 0 ? 0 : RECORD_HEADER + body;
-        }
-        default:
-            return 0;
-    }
+    if (offset >= size) return 0;
+    return static_cast<uint32_t>(image_record_length(data + offset, size - offset));
 }
 
 }  // namespace
 
 uint8_t choose_encoding(const Frame& frame, std::string& error) {
-    if (frame.width < 1 || frame.height < 1 || frame.width > 640 || frame.height > 480) {
+    if (frame.width < 1 || frame.height < 1 || frame.width > SCREEN_W || frame.height > SCREEN_H) {
         error = "a frame must be 1 to 640 pixels wide and 1 to 480 high";
         return 0;
     }
     bool uses_clear =
         std::find(frame.pixels.begin(), frame.pixels.end(), CLEAR) != frame.pixels.end();
     if (uses_clear) {
-        if (frame.width == 32 && frame.height == 32) return ENCODING_MASKED;
+        if (frame.width == 32 && frame.height == 32) return IMAGE_FORMAT_MASKED;
         error = "colour 9 (light blue, 'B') needs a 32 x 32 frame; this one is " +
                 std::to_string(frame.width) + " x " + std::to_string(frame.height);
         return 0;
     }
-    size_t rle = encode_frame(frame, ENCODING_RLE).size();
-    size_t plain = encode_frame(frame, ENCODING_PLAIN).size();
-    return rle <= plain ? ENCODING_RLE : ENCODING_PLAIN;
+    size_t rle = encode_frame(frame, IMAGE_FORMAT_RLE).size();
+    size_t plain = encode_frame(frame, IMAGE_FORMAT_PLAIN).size();
+    return rle <= plain ? IMAGE_FORMAT_RLE : IMAGE_FORMAT_PLAIN;
 }
 
 std::vector<uint8_t> encode_frame(const Frame& frame, uint8_t encoding) {
     std::vector<uint8_t> out = header(frame, encoding);
-    if (encoding == ENCODING_MASKED) {
+    if (encoding == IMAGE_FORMAT_MASKED) {
         for (int y = 31; y >= 0; --y) {
             for (int x = 0; x < 32; x += 2) {
                 auto at = [&](int px) {
@@ -182,7 +134,7 @@ std::vector<uint8_t> encode_frame(const Frame& frame, uint8_t encoding) {
         }
         return out;
     }
-    if (encoding == ENCODING_RLE) {
+    if (encoding == IMAGE_FORMAT_RLE) {
         // Clear rows at the top need not be stored: the picture may end below them.
         int top = 0;
         while (top < frame.height - 1 && row_clear(frame, top))
@@ -242,7 +194,7 @@ bool write_library(const Library& library, std::vector<uint8_t>& bytes, std::str
 StoredLibrary read_library(const std::vector<uint8_t>& bytes) {
     StoredLibrary library;
     if (bytes.size() < 4) return library;
-    library.picture_count = get16(bytes.data());
+    library.picture_count = read_u16(bytes.data());
     library.frames_per_slot = bytes[2] == 0 ? 1 : bytes[2];
     if (bytes.size() < DATA_OFFSET) return library;
     uint32_t size = static_cast<uint32_t>(
@@ -250,7 +202,7 @@ StoredLibrary read_library(const std::vector<uint8_t>& bytes) {
     library.data_size = size;
     const uint8_t* data = bytes.data() + DATA_OFFSET;
     for (int n = 1; n <= FRAMES; ++n) {
-        uint32_t entry = get32(bytes.data() + 4 * n);
+        uint32_t entry = read_u32(bytes.data() + 4 * n);
         if (entry == 0 && n != 1) continue;
         uint32_t offset = entry & 0xFFFF;
         uint32_t length = record_length(data, size, offset);
@@ -268,12 +220,12 @@ bool decode_record(const std::vector<uint8_t>& record, Frame& frame) {
     if (record_length(record.data(), size, 0) == 0) return false;
     const uint8_t* r = record.data();
     uint8_t encoding = r[4];
-    if (encoding == ENCODING_MASKED) {
+    if (encoding == IMAGE_FORMAT_MASKED) {
         frame.width = frame.height = 32;
         frame.pixels.assign(32 * 32, 0);
         for (int y = 0; y < 32; ++y) {
-            const uint8_t* row = r + RECORD_HEADER + 16 * (31 - y);
-            const uint8_t* mask = r + RECORD_HEADER + 512 + 4 * (31 - y);
+            const uint8_t* row = r + IMAGE_HEADER + 16 * (31 - y);
+            const uint8_t* mask = r + IMAGE_HEADER + 512 + 4 * (31 - y);
             for (int x = 0; x < 32; ++x) {
                 bool clear = (mask[x / 8] & (0x80 >> (x % 8))) != 0;
                 uint8_t pair = row[x / 2];
@@ -284,14 +236,14 @@ bool decode_record(const std::vector<uint8_t>& record, Frame& frame) {
         return true;
     }
     auto colour = [](uint8_t c) { return c == CLEAR ? TRANSPARENT : c; };
-    if (encoding == ENCODING_PLAIN || encoding == ENCODING_PLAIN_ALT) {
-        frame.height = get16(r);
-        frame.width = get16(r + 2);
+    if (encoding == IMAGE_FORMAT_PLAIN || encoding == IMAGE_FORMAT_PLAIN_ALT) {
+        frame.height = read_u16(r);
+        frame.width = read_u16(r + 2);
         frame.pixels.assign(static_cast<size_t>(frame.width) * frame.height, TRANSPARENT);
         int row_size = (frame.width + 1) / 2;
         for (int y = 0; y < frame.height; ++y) {
             const uint8_t* row =
-                r + RECORD_HEADER + static_cast<size_t>(row_size) * (frame.height - 1 - y);
+                r + IMAGE_HEADER + static_cast<size_t>(row_size) * (frame.height - 1 - y);
             for (int x = 0; x < frame.width; ++x) {
                 uint8_t pair = row[x / 2];
                 frame.pixels[static_cast<size_t>(y) * frame.width + x] =
@@ -302,7 +254,7 @@ bool decode_record(const std::vector<uint8_t>& record, Frame& frame) {
     }
     // Run-length: gather the rows bottom first, then size the frame to what they cover.
     std::vector<std::vector<uint8_t>> rows(1);
-    uint32_t at = RECORD_HEADER;
+    uint32_t at = IMAGE_HEADER;
     while (true) {
         uint8_t n = r[at];
         if (n == 0) {
@@ -325,8 +277,8 @@ bool decode_record(const std::vector<uint8_t>& record, Frame& frame) {
     }
     // The header's size when it has one (rows are padded to whole bytes), else what the rows
     // cover.
-    int width = get16(r + 2);
-    int height = get16(r);
+    int width = read_u16(r + 2);
+    int height = read_u16(r);
     if (width == 0) {
         for (const auto& row : rows)
             width = std::max<int>(width, static_cast<int>(row.size()) * 2);

@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "dos/memory.h"
+#include "files/picture_library.h"
+
 namespace ovdat {
 
-constexpr int FRAMES = 1024;
-constexpr int TABLE_ENTRIES = 1029;
-constexpr uint32_t DATA_OFFSET = 4120;
-constexpr uint32_t DATA_LIMIT = 64512;  // what the shell reads of the data area
+// The file's layout as the shell reads it.
+constexpr int FRAMES = PICTURE_FRAMES;
+constexpr int TABLE_ENTRIES = PICTURE_TABLE_ENTRIES;
+constexpr uint32_t DATA_OFFSET = PICTURE_DATA_OFFSET;
+constexpr uint32_t DATA_LIMIT = PICTURE_STORE_SIZE;  // what the shell reads of the data area
 constexpr uint8_t TRANSPARENT = 255;
 
 // One picture: colour numbers 0-15 or TRANSPARENT, top row first.

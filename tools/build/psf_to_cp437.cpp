@@ -16,9 +16,12 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "dos/bytes.h"
 #include "platform/cp437_table.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -36,24 +39,6 @@ bool fail(const std::string& message) {
     return false;
 }
 
-uint32_t le32(const std::vector<uint8_t>& d, size_t at) {
-    return d[at] | d[at + 1] << 8 | d[at + 2] << 16 | static_cast<uint32_t>(d[at + 3]) << 24;
-}
-
-// Decodes one UTF-8 sequence at d[at]; advances at. Returns 0xFFFFFFFF on a broken sequence.
-char32_t utf8_next(const std::vector<uint8_t>& d, size_t& at, size_t end) {
-    uint8_t b = d[at++];
-    if (b < 0x80) return b;
-    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
-    if (extra < 0 || at + extra > end) return 0xFFFFFFFF;
-    char32_t c = b & (0x3F >> extra);
-    for (int i = 0; i < extra; ++i) {
-        if ((d[at] & 0xC0) != 0x80) return 0xFFFFFFFF;
-        c = c << 6 | (d[at++] & 0x3F);
-    }
-    return c;
-}
-
 bool read_psf(const std::vector<uint8_t>& d, Font& font) {
     size_t table = 0;
     bool has_table = false;
@@ -65,14 +50,14 @@ bool read_psf(const std::vector<uint8_t>& d, Font& font) {
         height = d[3];
         font.bytes_per_glyph = height;
         table = 4 + static_cast<size_t>(font.glyph_count) * font.bytes_per_glyph;
-    } else if (d.size() >= 32 && le32(d, 0) == 0x864AB572) {
+    } else if (d.size() >= 32 && read_u32(d.data()) == 0x864AB572) {
         psf2 = true;
-        uint32_t header = le32(d, 8);
-        has_table = (le32(d, 12) & 1) != 0;
-        font.glyph_count = static_cast<int>(le32(d, 16));
-        font.bytes_per_glyph = static_cast<int>(le32(d, 20));
-        height = static_cast<int>(le32(d, 24));
-        width = static_cast<int>(le32(d, 28));
+        uint32_t header = read_u32(d.data() + 8);
+        has_table = (read_u32(d.data() + 12) & 1) != 0;
+        font.glyph_count = static_cast<int>(read_u32(d.data() + 16));
+        font.bytes_per_glyph = static_cast<int>(read_u32(d.data() + 20));
+        height = static_cast<int>(read_u32(d.data() + 24));
+        width = static_cast<int>(read_u32(d.data() + 28));
         if (font.glyph_count <= 0 || font.glyph_count > 65536 || font.bytes_per_glyph <= 0 ||
             font.bytes_per_glyph > 4096)
             return fail("damaged PSF2 header");
@@ -89,6 +74,7 @@ bool read_psf(const std::vector<uint8_t>& d, Font& font) {
     font.glyphs.assign(d.begin() + start, d.begin() + table);
     if (!has_table) return fail("font has no Unicode table");
 
+    const std::string_view text(reinterpret_cast<const char*>(d.data()), d.size());
     size_t at = table;
     for (int g = 0; g < font.glyph_count && at < d.size(); ++g) {
         bool in_sequence = false;
@@ -111,8 +97,8 @@ bool read_psf(const std::vector<uint8_t>& d, Font& font) {
                     ++at;
                     continue;
                 }
-                char32_t c = utf8_next(d, at, d.size());
-                if (c == 0xFFFFFFFF) return fail("damaged Unicode table");
+                const char32_t c = pc::next_utf8(text, at);
+                if (c == pc::UTF8_BROKEN) return fail("damaged Unicode table");
                 if (!in_sequence) font.glyph_of.emplace(c, g);
             }
         }

@@ -6,7 +6,6 @@
 // juv.sh to change to. It prints nothing there when nothing changed.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "platform/dos_host.h"
@@ -52,12 +51,10 @@ bool apply_drive_option(const char* text) {
     return pc::drive_map_set(letter - 'A', text + 3);
 }
 
-// drives.map in the directory of the running program, as the shell reads it.
-void load_drive_map_file() {
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return;
-    std::string map = (self.parent_path() / "drives.map").string();
+// drives.map in the directory of the program, as the shell reads it.
+void load_drive_map_file(const char* argument0) {
+    const std::string map = pc::program_drive_map_path(argument0);
+    if (map.empty()) return;
     int result = pc::drive_map_load_file(map);
     if (result < 0) {
         std::fprintf(stderr, "JUV: cannot read %s\n", map.c_str());
@@ -141,7 +138,7 @@ void print_host_directory(const Place& place) {
 
 int main(int argc, char** argv) {
     pc::drive_map_default();
-    load_drive_map_file();
+    load_drive_map_file(argc > 0 ? argv[0] : nullptr);
     Options options;
     if (!read_options(argc, argv, options)) return 2;
     if (options.help) {

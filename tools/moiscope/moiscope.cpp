@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "platform/cp437_table.h"
 #include "platform/utf8.h"
@@ -111,27 +112,10 @@ bool argument_to_cp437(const char* arg, std::string& out) {
         out = arg;
         return true;
     }
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(arg);
-    while (*p) {
-        char32_t u;
-        int extra;
-        if (*p < 0x80) {
-            u = *p;
-            extra = 0;
-        } else if ((*p & 0xE0) == 0xC0) {
-            u = *p & 0x1F;
-            extra = 1;
-        } else if ((*p & 0xF0) == 0xE0) {
-            u = *p & 0x0F;
-            extra = 2;
-        } else {
-            return false;
-        }
-        ++p;
-        for (int i = 0; i < extra; ++i, ++p) {
-            if ((*p & 0xC0) != 0x80) return false;
-            u = u << 6 | (*p & 0x3F);
-        }
+    const std::string_view text(arg);
+    for (size_t at = 0; at < text.size();) {
+        const char32_t u = pc::next_utf8(text, at);
+        if (u == pc::UTF8_BROKEN) return false;
         if (u < 0x80) {
             out += static_cast<char>(u);
             continue;
