@@ -37,7 +37,8 @@ const char* platform_options_help() {
            "  --scale N           show the screen N times its size (default 2 when it fits)\n"
            "  --fullscreen        start in full screen (F11 switches)\n"
            "  --renderer NAME     how the window is drawn: software (default) or gpu\n"
-           "  --help              print this text\n";
+           "  --help              print this text\n"
+           "  --version           print the version\n";
 }
 
 bool parse_platform_options(int argc, char** argv, PlatformOptions& out, std::string& error) {
@@ -57,6 +58,8 @@ bool parse_platform_options(int argc, char** argv, PlatformOptions& out, std::st
             out.fullscreen = true;
         } else if (std::strcmp(a, "--help") == 0) {
             out.help = true;
+        } else if (std::strcmp(a, "--version") == 0) {
+            out.version = true;
         } else if (!take_value(argc, argv, i, "--script", value, matched) ||
                    (matched && value.empty())) {
             error = "--script needs a file name";

@@ -14,6 +14,7 @@ struct PlatformOptions {
     bool fullscreen = false;
     bool gpu = false;  // --renderer=gpu
     bool help = false;
+    bool version = false;
     std::vector<char*> program_args;  // argv[0] and every argument that is not ours
 };
 
