@@ -1,15 +1,22 @@
 // BIOS services the shell uses directly: text written to the console in teletype fashion (the
-// text screen, as DOS's standard output shows it), the PC speaker and the warm restart.
+// text screen, as DOS's standard output shows it), the text page start, the PC speaker and the
+// warm restart.
 #pragma once
 #include <cstdint>
 
 // Writes text at the text screen's cursor in light grey on black; CR returns to the line's
-// start, LF moves down a line, and the screen scrolls at the bottom.
+// start, LF moves down a line, BS moves back, BEL beeps, and the page scrolls at the bottom.
+// Rows above the page start are left alone.
 void console_write(const char* text);
+
+// The page start word at 0040:004Eh, in bytes (160 a row): output and programs keep off the
+// rows above it. Every mode set puts it back to 0.
+void set_text_page_start(uint16_t bytes);
 
 // A tone on the speaker; silent where there is no sound.
 void speaker_beep(int frequency_hz, int duration_ms);
 
-// The warm restart through the BIOS reset entry: the program's run ends when it returns to the
-// machine, which then starts it again as at power on. Nothing is saved.
+// The warm restart through the BIOS reset entry: the shell's run ends when it returns to the
+// machine (it leaves its loop after the call), nothing is saved, and the session boots again as
+// at launch. The host is never restarted.
 void warm_boot();

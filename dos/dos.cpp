@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "platform/dos_exec.h"
 #include "platform/dos_host.h"
+#include "platform/machine.h"
 
 // The shell's names carry the platform's values; a change on either side must show here.
 static_assert(
@@ -10,7 +12,8 @@ static_assert(
     DOS_FILE_NOT_FOUND == pc::DOS_FILE_NOT_FOUND && DOS_PATH_NOT_FOUND == pc::DOS_PATH_NOT_FOUND &&
     DOS_TOO_MANY_OPEN_FILES == pc::DOS_TOO_MANY_OPEN_FILES &&
     DOS_ACCESS_DENIED == pc::DOS_ACCESS_DENIED && DOS_INVALID_HANDLE == pc::DOS_INVALID_HANDLE &&
-    DOS_INVALID_ACCESS == pc::DOS_INVALID_ACCESS && DOS_INVALID_DRIVE == pc::DOS_INVALID_DRIVE &&
+    DOS_BAD_FORMAT == pc::DOS_BAD_FORMAT && DOS_INVALID_ACCESS == pc::DOS_INVALID_ACCESS &&
+    DOS_INVALID_DRIVE == pc::DOS_INVALID_DRIVE &&
     DOS_CURRENT_DIRECTORY == pc::DOS_CURRENT_DIRECTORY &&
     DOS_NOT_SAME_DEVICE == pc::DOS_NOT_SAME_DEVICE && DOS_NO_MORE_FILES == pc::DOS_NO_MORE_FILES &&
     DOS_WRITE_PROTECTED == pc::DOS_WRITE_PROTECTED &&
@@ -170,4 +173,33 @@ int dos_walk_info(const char* path, DosWalkInfo& info) {
     info.link = found.link;
     info.pseudo = found.pseudo;
     return result;
+}
+
+bool dos_getenv(const char* name, char* out, size_t size) {
+    return pc::dos_getenv(name, out, size);
+}
+
+int dos_find_program(const char* program) {
+    return pc::dos_find_program(program);
+}
+
+int dos_exec(const char* program, const char* args, int& status) {
+    return pc::dos_exec(program, args, status);
+}
+
+int dos_exec_in_place(const char* program, const char* args) {
+    return pc::dos_exec_in_place(program, args);
+}
+
+const char* dos_exec_reason() {
+    return pc::dos_exec_reason();
+}
+
+void note_shell_left() {
+    pc::note_shell_left();
+}
+
+SessionFigures session_figures() {
+    const pc::SessionFigures& f = pc::session_figures();
+    return SessionFigures{f.shell_starts, f.last_program, f.last_status};
 }

@@ -1,7 +1,7 @@
-// The shell's boundary to DOS: the INT 21h services of the emulated PC by their DOS names, with
-// DOS's own error codes, attribute bits and modes. Everything above dos/ calls DOS through
-// these; the keyboard and critical-error hooks, drive checks, free space and delay are built on
-// them beside this file.
+// The shell's boundary to DOS: the INT 21h services of the emulated PC by their DOS names
+// (program start and the session included), with DOS's own error codes, attribute bits and
+// modes. Everything above dos/ calls DOS through these; the keyboard and critical-error hooks,
+// drive checks, free space and delay are built on them beside this file.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +16,7 @@ constexpr int DOS_PATH_NOT_FOUND = 3;
 constexpr int DOS_TOO_MANY_OPEN_FILES = 4;
 constexpr int DOS_ACCESS_DENIED = 5;
 constexpr int DOS_INVALID_HANDLE = 6;
+constexpr int DOS_BAD_FORMAT = 11;      // a program that cannot be run ("Exec format error")
 constexpr int DOS_INVALID_ACCESS = 12;  // an open mode other than read, write, read/write
 constexpr int DOS_INVALID_DRIVE = 15;
 constexpr int DOS_CURRENT_DIRECTORY = 16;  // removing the current directory
@@ -134,3 +135,32 @@ struct DosWalkInfo {
     bool pseudo = false;
 };
 int dos_walk_info(const char* path, DosWalkInfo& info);
+
+// The session's environment (COMSPEC, PATH, ORVANE). False when the name is not set or its
+// value does not fit size bytes (out is then empty).
+bool dos_getenv(const char* name, char* out, size_t size);
+
+// Program start (INT 21h 4Bh). Whether the program could be started from the current
+// directory: 0, or DOS_FILE_NOT_FOUND, DOS_PATH_NOT_FOUND, DOS_ACCESS_DENIED or DOS_BAD_FORMAT.
+int dos_find_program(const char* program);
+// Starts the program with the command tail args and waits: 0 with its exit status, or the DOS
+// error.
+int dos_exec(const char* program, const char* args, int& status);
+// Checks the program and records it to run in the shell's place once the shell has ended: 0
+// (the shell then ends its run), else the DOS error and nothing is recorded.
+int dos_exec_in_place(const char* program, const char* args);
+// Why the last of the three calls above could not start a program it found ("dosbox is not
+// installed", "Exec format error"); empty when the program was not found at all.
+const char* dos_exec_reason();
+
+// The shell leaves for good (quit, or no memory): the session ends with the command that
+// started it instead of returning to the prompt.
+void note_shell_left();
+
+// What the session has run since it booted, for the state dump.
+struct SessionFigures {
+    int shell_starts;
+    std::string last_program;
+    int last_status;
+};
+SessionFigures session_figures();

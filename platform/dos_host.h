@@ -194,6 +194,10 @@ const char* dos_error_text(int code);
 // component need not exist; it is then taken as given.
 int dos_host_path(const char* path, std::string& host_path);
 
+// The DOS path of a host file or directory ("C:\\USR\\BIN"): the deepest ready drive that
+// holds it. DOS_PATH_NOT_FOUND when none does or it does not exist.
+int dos_path_from_host(const std::string& host, std::string& dos_path);
+
 // The host file a program was started as: argument 0 when it has a directory part, else the
 // running executable (the program was found on the PATH). Empty when neither can be told.
 std::string program_host_path(const char* argument0);

@@ -195,32 +195,6 @@ bool refresh_file(const std::string& shipped, const std::string& mine, ShippedRe
     return true;
 }
 
-// "X:\DIR\SUB" for a host directory given by its real path, in the 8.3 names the drive shows;
-// empty when no mapped drive holds it. The drive whose root lies deepest wins.
-std::string dos_directory_of(const std::string& directory, int& drive) {
-    drive = -1;
-    std::string best_root;
-    for (int d = 0; d < DRIVE_COUNT; ++d) {
-        std::string root;
-        if (ready_root(d, root) != DOS_OK || !inside_root(directory, root)) continue;
-        if (drive < 0 || root.size() > best_root.size()) {
-            drive = d;
-            best_root = root;
-        }
-    }
-    if (drive < 0) return std::string();
-    std::vector<std::string> dirs;
-    size_t start = best_root == "/" ? 1 : best_root.size() + 1;
-    while (start < directory.size()) {
-        size_t end = directory.find('/', start);
-        if (end == std::string::npos) end = directory.size();
-        dirs.push_back(directory.substr(start, end - start));
-        start = end + 1;
-    }
-    std::string text = std::string(1, static_cast<char>('A' + drive)) + ":\\";
-    return text + dos_directory_string(drive, dirs, {});
-}
-
 int copy_out(const std::string& text, char* out, size_t size) {
     if (text.empty() || text.size() >= size) return DOS_PATH_NOT_FOUND;
     std::memcpy(out, text.c_str(), text.size() + 1);
@@ -294,35 +268,66 @@ std::string program_drive_map_path(const char* argument0) {
     return join_host(place.directory, "drives.map");
 }
 
+int dos_path_from_host(const std::string& host, std::string& dos_path) {
+    dos_path.clear();
+    std::string canonical = canonical_path(host);
+    if (canonical.empty()) return DOS_PATH_NOT_FOUND;
+    int best = -1;
+    std::string best_root;
+    for (int drive = 0; drive < DRIVE_COUNT; ++drive) {
+        std::string root;
+        if (ready_root(drive, root) != DOS_OK || !inside_root(canonical, root)) continue;
+        if (best < 0 || root.size() > best_root.size()) {
+            best = drive;
+            best_root = root;
+        }
+    }
+    if (best < 0) return DOS_PATH_NOT_FOUND;
+    std::vector<std::string> names;
+    size_t start = best_root == "/" ? 1 : best_root.size() + 1;
+    while (start < canonical.size()) {
+        size_t end = canonical.find('/', start);
+        if (end == std::string::npos) end = canonical.size();
+        names.push_back(canonical.substr(start, end - start));
+        start = end + 1;
+    }
+    dos_path = std::string(1, static_cast<char>('A' + best)) + ":\\" +
+               dos_directory_string(best, names, {});
+    return DOS_OK;
+}
+
 int dos_program_path(const char* argument0, char* out, size_t size) {
     if (size == 0) return DOS_PATH_NOT_FOUND;
     out[0] = '\0';
     std::string host = program_host_path(argument0);
-    std::string directory = parent_of(host);
-    if (directory.empty()) return DOS_PATH_NOT_FOUND;
-    std::string file = host.substr(host.rfind('/') + 1);
-    int drive = -1;
-    std::string text = dos_directory_of(directory, drive);
-    if (text.empty()) return DOS_PATH_NOT_FOUND;
+    size_t slash = host.rfind('/');
+    if (slash == std::string::npos) return DOS_PATH_NOT_FOUND;
+    std::string directory = slash == 0 ? std::string("/") : host.substr(0, slash);
+    std::string file = host.substr(slash + 1);
+    std::string text;
+    if (dos_path_from_host(directory, text) != DOS_OK) return DOS_PATH_NOT_FOUND;
     if (text.back() != '\\') text += '\\';
     std::string dos_file = upper_ascii(file);
     std::string root;
-    if (ready_root(drive, root) == DOS_OK) {
-        if (Listing entries = list_directory(directory, root)) {
-            for (const DirEntry& entry : *entries)
-                if (entry.host == file) dos_file = entry.dos;
-        }
+    if (ready_root(text[0] - 'A', root) != DOS_OK) return DOS_PATH_NOT_FOUND;
+    if (Listing entries = list_directory(directory, root)) {
+        for (const DirEntry& entry : *entries)
+            if (entry.host == file) dos_file = entry.dos;
     }
-    return copy_out(text + dos_file, out, size);
+    text += dos_file;
+    if (text.size() >= size) return DOS_PATH_NOT_FOUND;
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return DOS_OK;
 }
 
 int dos_program_directory(const char* argument0, char* out, size_t size) {
     if (size == 0) return DOS_PATH_NOT_FOUND;
     out[0] = '\0';
-    const std::string directory = canonical_path(program_place(argument0).directory);
-    if (directory.empty()) return DOS_PATH_NOT_FOUND;
-    int drive = -1;
-    return copy_out(dos_directory_of(directory, drive), out, size);
+    const std::string directory = program_place(argument0).directory;
+    std::string text;
+    if (directory.empty() || dos_path_from_host(directory, text) != DOS_OK)
+        return DOS_PATH_NOT_FOUND;
+    return copy_out(text, out, size);
 }
 
 }  // namespace pc

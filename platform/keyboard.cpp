@@ -262,6 +262,15 @@ bool key_peek(BiosKey& out) {
     return true;
 }
 
+bool key_take_queued(BiosKey& out) {
+    settle_altgr();
+    Keyboard& k = state.board;
+    if (k.head == k.tail) return false;
+    out = k.queue[k.head];
+    k.head = (k.head + 1) % KEY_QUEUE_SIZE;
+    return true;
+}
+
 BiosKey key_wait() {
     BiosKey key{};
     while (!key_take(key)) {

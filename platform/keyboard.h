@@ -45,6 +45,9 @@ bool key_peek(BiosKey& out);  // INT 16h AH=01h: the oldest key, left queued
 // queued it returns the empty key {0, 0} at once, so the program can leave.
 BiosKey key_wait();
 void key_flush();  // empties the queue (head = tail)
+// Takes the oldest key without giving the front end a chance to deliver input: for a program
+// on the terminal, whose keys are passed on while it runs.
+bool key_take_queued(BiosKey& out);
 void keyboard_hook(bool installed);
 // Power-on state: nothing queued or held, the hook out.
 void keyboard_reset();

@@ -7,8 +7,9 @@ namespace {
 struct Machine {
     FrontEnd* front_end = nullptr;
     bool quit = false;
-    bool warm_boot = false;
     StateDumper dumper = nullptr;
+    SessionSignals signals{};
+    SessionFigures figures{};
 };
 
 Machine machine;
@@ -26,6 +27,14 @@ void poll_input() {
     if (machine.front_end) machine.front_end->poll_input();
 }
 
+void poll_busy() {
+    if (machine.front_end) machine.front_end->poll_busy();
+}
+
+void poll_quiet() {
+    if (machine.front_end) machine.front_end->poll_quiet();
+}
+
 bool quit_requested() {
     return machine.quit;
 }
@@ -34,11 +43,11 @@ void request_quit() {
 }
 
 void warm_boot() {
-    machine.warm_boot = true;
+    machine.signals.boot = true;
 }
 bool take_warm_boot() {
-    const bool requested = machine.warm_boot;
-    machine.warm_boot = false;
+    const bool requested = machine.signals.boot;
+    machine.signals.boot = false;
     return requested;
 }
 
@@ -47,6 +56,17 @@ void set_state_dumper(StateDumper dumper) {
 }
 StateDumper state_dumper() {
     return machine.dumper;
+}
+
+SessionSignals& session_signals() {
+    return machine.signals;
+}
+void note_shell_left() {
+    machine.signals.shell_left = true;
+}
+
+SessionFigures& session_figures() {
+    return machine.figures;
 }
 
 }  // namespace pc

@@ -22,18 +22,27 @@ class FrontEnd {
     virtual void beep(int frequency_hz, int duration_ms) = 0;
     // Waits, at most one frame, until the screen as it stands now has been shown.
     virtual void wait_frame() {}
+    // A program's output is flowing and nobody looks for input: a window handles its events
+    // and presents the screen; the script runner hands nothing over.
+    virtual void poll_busy() {}
+    // A program of the session has gone quiet and may wait for a key, while the platform also
+    // waits for its next output or its end, which are no events of the front end: input is
+    // looked for as in poll_input, but a window handles its events without sleeping.
+    virtual void poll_quiet() { poll_input(); }
 };
 
 void set_front_end(FrontEnd* front_end);  // nullptr: a quiet machine for tests (virtual time)
 FrontEnd* front_end();
 void poll_input();
+void poll_busy();
+void poll_quiet();
 
 // Set when the window is closed or the script has ended; the program leaves as on EXIT.
 bool quit_requested();
 void request_quit();
 
-// A warm boot asked for by the program: it ends its run, and the machine starts it again as at
-// power on. take_warm_boot reports the request once and clears it.
+// A warm boot asked for by the program: it ends its run, and the session boots again as at
+// launch. take_warm_boot reports the request once and clears it.
 void warm_boot();
 bool take_warm_boot();
 
@@ -41,6 +50,26 @@ bool take_warm_boot();
 using StateDumper = void (*)(std::string& json);
 void set_state_dumper(StateDumper dumper);
 StateDumper state_dumper();
+
+// The session's signals from the program it runs: the shell left for good (quit_shell,
+// fatal_allocation), or asked for a warm boot (warm_boot). The session reads and clears them.
+struct SessionSignals {
+    bool shell_left;
+    bool boot;
+};
+SessionSignals& session_signals();
+void note_shell_left();
+
+// What the session has run since it booted, for the state dump's "session" member.
+struct SessionFigures {
+    int shell_starts;
+    std::string last_program;
+    int last_status;
+};
+SessionFigures& session_figures();
+
+// The program the session starts in-process, fresh each time (shell_main).
+using ProgramMain = int (*)(int argc, char** argv);
 
 }  // namespace pc
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/bios_font.h"
+#include "platform/clock.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -18,8 +19,6 @@ Rgb6 ega_colour(int c) {
     };
     return Rgb6{level(2), level(1), level(0)};
 }
-
-constexpr uint8_t TEXT_BLANK_ATTRIBUTE = 0x07;  // light grey on black
 
 void reset_palette() {
     for (int r = 0; r < 16; ++r)
@@ -50,10 +49,89 @@ void video_set_mode(int mode) {
     reset_palette();
     std::memset(adapter.pixels, 0, sizeof adapter.pixels);
     for (uint16_t& cell : adapter.text.cells)
-        cell = TEXT_BLANK_ATTRIBUTE << 8 | ' ';
+        cell = TEXT_NORMAL_ATTRIBUTE << 8 | ' ';
     adapter.text.cursor_col = 0;
     adapter.text.cursor_row = 0;
     adapter.text.cursor_visible = mode == MODE_TEXT;
+    adapter.text.page_start = 0;
+}
+
+void video_set_text_page_start(int bytes) {
+    int row = bytes < 0 ? 0 : bytes / TEXT_ROW_BYTES;
+    if (row > TEXT_ROWS - 1) row = TEXT_ROWS - 1;
+    adapter.text.page_start = row * TEXT_ROW_BYTES;
+    if (adapter.text.cursor_row < row) {
+        adapter.text.cursor_row = row;
+        adapter.text.cursor_col = 0;
+    }
+}
+
+int text_page_top_row() {
+    return adapter.text.page_start / TEXT_ROW_BYTES;
+}
+
+namespace {
+
+constexpr int BELL_HZ = 800;
+constexpr int BELL_MS = 100;
+
+uint16_t blank_cell() {
+    return static_cast<uint16_t>(TEXT_NORMAL_ATTRIBUTE << 8 | ' ');
+}
+
+void scroll_page_up() {
+    TextScreen& t = adapter.text;
+    int top = text_page_top_row();
+    std::memmove(t.cells + top * TEXT_COLUMNS, t.cells + (top + 1) * TEXT_COLUMNS,
+                 sizeof(uint16_t) * TEXT_COLUMNS * (TEXT_ROWS - 1 - top));
+    for (int col = 0; col < TEXT_COLUMNS; ++col)
+        t.cells[(TEXT_ROWS - 1) * TEXT_COLUMNS + col] = blank_cell();
+}
+
+void line_feed() {
+    TextScreen& t = adapter.text;
+    if (t.cursor_row < TEXT_ROWS - 1)
+        ++t.cursor_row;
+    else
+        scroll_page_up();
+}
+
+}  // namespace
+
+void text_write(const char* text, size_t length) {
+    TextScreen& t = adapter.text;
+    int top = text_page_top_row();
+    if (t.cursor_row < top || t.cursor_row >= TEXT_ROWS) t.cursor_row = top;
+    if (t.cursor_col < 0 || t.cursor_col > TEXT_COLUMNS) t.cursor_col = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<uint8_t>(text[i]);
+        if (c == '\r') {
+            t.cursor_col = 0;
+        } else if (c == '\n') {
+            line_feed();
+        } else if (c == 8) {
+            if (t.cursor_col > 0) --t.cursor_col;
+        } else if (c == 7) {
+            beep(BELL_HZ, BELL_MS);
+        } else {
+            if (t.cursor_col >= TEXT_COLUMNS) {
+                t.cursor_col = 0;
+                line_feed();
+            }
+            t.cells[t.cursor_row * TEXT_COLUMNS + t.cursor_col] =
+                static_cast<uint16_t>(TEXT_NORMAL_ATTRIBUTE << 8 | c);
+            ++t.cursor_col;
+        }
+    }
+}
+
+void text_clear_page() {
+    TextScreen& t = adapter.text;
+    int top = text_page_top_row();
+    for (int i = top * TEXT_COLUMNS; i < TEXT_ROWS * TEXT_COLUMNS; ++i)
+        t.cells[i] = blank_cell();
+    t.cursor_row = top;
+    t.cursor_col = 0;
 }
 
 void video_wait_retrace() {

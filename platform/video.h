@@ -1,6 +1,7 @@
 // The emulated VGA adapter: a 640 x 480 index buffer for mode 12h, an 80 x 25 text buffer for
 // mode 3, 16 palette registers and 256 DAC registers of 6-bit RGB.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 namespace pc {
@@ -17,11 +18,17 @@ struct Rgb6 {
     uint8_t r, g, b;  // 0-63 each
 };
 
+constexpr int TEXT_ROW_BYTES = TEXT_COLUMNS * 2;
+constexpr uint8_t TEXT_NORMAL_ATTRIBUTE = 0x07;  // light grey on black
+
 struct TextScreen {
     // Character in the low byte, attribute (background << 4 | foreground) in the high byte.
     uint16_t cells[TEXT_ROWS * TEXT_COLUMNS];
     int cursor_col, cursor_row;
     bool cursor_visible;
+    // The page start word at 0040:004Eh in bytes: rows above it are kept out of teletype
+    // output, the command interpreter and the programs' terminal. Reset by every mode set.
+    int page_start;
 };
 
 struct VideoAdapter {
@@ -40,6 +47,17 @@ uint8_t video_palette_register(int reg);  // AX=1007h
 void video_set_palette_register(int reg, uint8_t value);  // AX=1000h
 Rgb6 video_dac(int reg);                                  // AX=1015h
 void video_set_dac(int reg, Rgb6 rgb);                    // AX=1010h, ports 3C8h/3C9h
+
+// Sets the page start (whole rows, at most the last row's start).
+void video_set_text_page_start(int bytes);
+// The first row that teletype output and programs may use.
+int text_page_top_row();
+// Teletype output (INT 10h AH=0Eh) below the page start, in light grey on black: CR returns
+// to the line's start, LF moves down a line, BS moves back a cell, BEL beeps, every other
+// byte is a code page 437 character; the page scrolls at the bottom.
+void text_write(const char* text, size_t length);
+// Clears the rows from the page start down and puts the cursor on its first row.
+void text_clear_page();
 
 // The vertical retrace: returns once the screen as drawn so far has been shown (at most one
 // frame's wait; at once without a window).

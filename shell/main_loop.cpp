@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "accessories/reader.h"
 #include "dos/bios.h"
 #include "dos/dos.h"
 #include "dos/drives.h"
@@ -306,6 +307,31 @@ Level system_menu(int16_t& code) {
     return code == CODE_NOTHING ? LEVEL_INPUT : LEVEL_DISPATCH;
 }
 
+// F1: the help file in the reader, then the whole desktop again.
+Level show_help(int16_t&) {
+    read_text_file(program_files.help);
+    return LEVEL_REDRAW;
+}
+
+// selected_name in the reader, then the desktop drawn again with the panel where it was.
+Level read_selected_name() {
+    if (shell_state.selected_name[0] == '\0') return LEVEL_INPUT;
+    read_text_file(shell_state.selected_name);
+    redraw();
+    return LEVEL_RELAYOUT;
+}
+
+// Alt-R, for a panel entry or a typed name.
+Level read_panel_entry(int16_t&) {
+    const bool entry = !panel_empty() && entries.current_entry >= entries.icon_count;
+    return entry || shell_state.typed_argument ? read_selected_name() : LEVEL_INPUT;
+}
+
+// The READ command.
+Level read_command(int16_t&) {
+    return read_selected_name();
+}
+
 // A code's action; it names the level where the loop goes on and may hand on a new code.
 struct Action {
     int16_t code;
@@ -329,6 +355,9 @@ const Action ACTIONS[] = {
     {KEY_DEL, delete_key},
     {CODE_DROP_ON_MENU_ICON, drop_on_menu_icon},
     {CODE_DROP_ON_ICON, drop_on_icon},
+    {CODE_HELP, show_help},
+    {KEY_ALT_R, read_panel_entry},
+    {CODE_READ, read_command},
 };
 
 // An action that left the current drive or directory other than the one listed continues at

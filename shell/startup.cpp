@@ -77,6 +77,7 @@ void fatal_allocation() {
     unhook_critical_errors();
     shell_run.quit = true;
     shell_run.exit_code = 0;
+    note_shell_left();
 }
 
 void make_path_current(const char* path) {
@@ -99,6 +100,7 @@ void quit_shell(StayHere stay_here) {
     if (stay_here == LEAVE_TO_START) make_path_current(shell_state.start_directory);
     shell_run.quit = true;
     shell_run.exit_code = 0;
+    note_shell_left();
 }
 
 int run_shell(int argc, const char* const* argv) {

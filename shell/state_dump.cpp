@@ -1,5 +1,7 @@
 #include "shell/state_dump.h"
 
+#include "accessories/reader.h"
+#include "dos/dos.h"
 #include "dos/hooks.h"
 #include "filemgr/entry_table.h"
 #include "files/applications.h"
@@ -80,6 +82,33 @@ void append_ui(std::string& json) {
     json += '}';
 }
 
+// What the session has run, as the platform counts it.
+void append_session(std::string& json) {
+    SessionFigures figures = session_figures();
+    json_member(json, "session");
+    json += '{';
+    json_number(json, "shell_starts", figures.shell_starts);
+    json_text(json, "last_program", figures.last_program.c_str());
+    json_number(json, "last_status", figures.last_status);
+    json += '}';
+}
+
+// The text reader while it is open.
+void append_reader(std::string& json) {
+    const ReaderState& r = reader_state;
+    if (!r.open) return;
+    json_member(json, "reader");
+    json += '{';
+    json_text(json, "path", r.path);
+    json_number(json, "top", r.reader_top);
+    json_number(json, "skip", reader_settings.reader_skip);
+    json_number(json, "white", reader_settings.reader_white);
+    json_number(json, "loaded_first", r.loaded_first);
+    json_number(json, "loaded_count", r.loaded_count);
+    json_boolean(json, "more_lines", r.more_lines);
+    json += '}';
+}
+
 }  // namespace
 
 void dump_shell_state(std::string& json) {
@@ -95,5 +124,7 @@ void dump_shell_state(std::string& json) {
     append_icons(json);
     append_ui(json);
     json_number(json, "clock_ms", static_cast<long long>(clock_ms()));
+    append_reader(json);
+    append_session(json);
     json += '}';
 }

@@ -1,5 +1,5 @@
 // The process entry point: the platform's options, the drive map, the front end, then the
-// program with the rest of the command line.
+// DOS session that starts the program with the rest of the command line.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +11,7 @@
 #include "platform/headless/script_runner.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_front_end.h"
-#include "platform/video.h"
+#include "platform/session.h"
 
 namespace {
 
@@ -64,22 +64,6 @@ bool program_directory_on_a_drive(const char* argv0) {
     return false;
 }
 
-// The program, started again after each warm boot as at power on: the text screen, the drives
-// at their roots and the current directory where the machine was started, and no arguments
-// but the program's name.
-int run_program(int argc, char** argv) {
-    std::error_code ec;
-    const std::filesystem::path start = std::filesystem::current_path(ec);
-    for (;;) {
-        const int status = shell_main(argc, argv);
-        if (!pc::take_warm_boot()) return status;
-        if (!ec) std::filesystem::current_path(start, ec);
-        pc::dos_reset_directories();
-        pc::video_set_mode(pc::MODE_TEXT);
-        argc = 1;
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,9 +85,11 @@ int main(int argc, char** argv) {
     if (!set_up_program_directory(argv[0])) return 1;
     if (!set_up_drives(options, argv[0]) || !program_directory_on_a_drive(argv[0])) return 2;
 
-    std::vector<char*> args = options.program_args;
-    args.push_back(nullptr);
-    int program_argc = static_cast<int>(args.size()) - 1;
+    pc::SessionOptions session;
+    for (char* arg : options.program_args)
+        session.args.emplace_back(arg);
+    session.program = shell_main;
+    session.cwd_file = options.cwd_file;
 
     if (options.headless) {
         pc::ScriptRunner runner;
@@ -112,7 +98,7 @@ int main(int argc, char** argv) {
         else if (!runner.load(options.script))
             return 2;
         pc::set_front_end(&runner);
-        int status = run_program(program_argc, args.data());
+        int status = pc::run_session(session);
         pc::set_front_end(nullptr);
         runner.finish();
         return status;
@@ -128,7 +114,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     pc::set_front_end(&window);
-    int status = run_program(program_argc, args.data());
+    int status = pc::run_session(session);
     pc::set_front_end(nullptr);
     return status;
 }

@@ -37,6 +37,7 @@ const char* platform_options_help() {
            "  --scale N           show the screen N times its size (default 2 when it fits)\n"
            "  --fullscreen        start in full screen (F11 switches)\n"
            "  --renderer NAME     how the window is drawn: software (default) or gpu\n"
+           "  --cwd-file FILE     write the last DOS directory's host path to FILE at the end\n"
            "  --help              print this text\n"
            "  --version           print the version\n";
 }
@@ -87,6 +88,12 @@ bool parse_platform_options(int argc, char** argv, PlatformOptions& out, std::st
                 return false;
             }
             out.gpu = value == "gpu";
+        } else if (!take_value(argc, argv, i, "--cwd-file", value, matched) ||
+                   (matched && value.empty())) {
+            error = "--cwd-file needs a file name";
+            return false;
+        } else if (matched) {
+            out.cwd_file = value;
         } else if (!take_value(argc, argv, i, "--drive", value, matched)) {
             error = "--drive needs X:=DIR";
             return false;

@@ -15,6 +15,7 @@ struct PlatformOptions {
     bool gpu = false;  // --renderer=gpu
     bool help = false;
     bool version = false;
+    std::string cwd_file;  // gets the last DOS directory's host path when the session ends
     std::vector<char*> program_args;  // argv[0] and every argument that is not ours
 };
 

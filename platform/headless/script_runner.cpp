@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -490,8 +491,26 @@ bool ScriptRunner::completes_release(const ScriptCommand& c) const {
     }
 }
 
+namespace {
+
+int64_t real_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+void ScriptRunner::poll_busy() {
+    int64_t now = real_ms();
+    if (last_look_ms_ < 0) last_look_ms_ = now;
+    if (now - last_look_ms_ > BUSY_LIMIT_MS)
+        fail(hand_over_line_, "the program's output never paused for input", 3);
+}
+
 void ScriptRunner::poll(bool release_wait) {
     ++polls_;
+    last_look_ms_ = real_ms();
     if (!release_wait) held_back_ = false;
     if (quit_requested()) {
         if (polls_ - quit_poll_ > QUIT_GRACE_POLLS)

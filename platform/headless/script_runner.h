@@ -44,6 +44,9 @@ class ScriptRunner : public FrontEnd {
     // During a wait for a button's release only a release, a move or a wait is handed over;
     // a press or a key waits for the program to look for input again.
     void poll_release() override { poll(true); }
+    // A program's output flows: nothing is handed over. A program that is never quiet for
+    // BUSY_LIMIT_MS of real time stops the run.
+    void poll_busy() override;
     uint64_t now_ms() override { return virtual_ms_; }
     void sleep_ms(uint32_t ms) override { virtual_ms_ += ms; }
     void beep(int frequency_hz, int duration_ms) override;
@@ -57,6 +60,8 @@ class ScriptRunner : public FrontEnd {
     static constexpr uint64_t STUCK_POLLS = 2000000;
     // Polls after which a mouse change counts as seen by a program that never reads the mouse.
     static constexpr uint64_t MOUSE_SEEN_POLLS = 1000;
+    // Real time a program's output may flow without a pause for input.
+    static constexpr int64_t BUSY_LIMIT_MS = 10000;
 
   private:
     void poll(bool release_wait);
@@ -83,6 +88,7 @@ class ScriptRunner : public FrontEnd {
     uint64_t wait_until_ = 0;
     uint64_t quit_poll_ = 0;
     uint64_t virtual_ms_ = 0;
+    int64_t last_look_ms_ = -1;  // real time of the last look for input
 };
 
 // The 80 x 25 text screen as UTF-8, one line a row, trailing blanks dropped; empty in

@@ -355,6 +355,17 @@ void SdlFrontEnd::poll_input() {
     }
 }
 
+// While a program runs on the terminal the platform waits on its output itself: the window
+// takes its events and does its duties, but never sleeps past the program's next output.
+void SdlFrontEnd::poll_busy() {
+    handle_pending_events();
+    do_duties();
+}
+
+void SdlFrontEnd::poll_quiet() {
+    poll_busy();
+}
+
 void SdlFrontEnd::sleep_ms(uint32_t ms) {
     uint64_t deadline = SDL_GetTicks64() + ms;
     handle_pending_events();

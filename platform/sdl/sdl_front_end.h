@@ -33,6 +33,8 @@ class SdlFrontEnd : public FrontEnd {
     bool open(const WindowOptions& options, std::string& error);
 
     void poll_input() override;
+    void poll_busy() override;
+    void poll_quiet() override;
     uint64_t now_ms() override;
     void sleep_ms(uint32_t ms) override;
     void beep(int frequency_hz, int duration_ms) override;

@@ -239,8 +239,8 @@ std::set<std::string> page_options(const std::string& roff) {
     bool tag = false;
     std::smatch m;
     while (std::getline(in, line)) {
-        if (tag && std::regex_search(line, m, std::regex("^\\\\fB\\\\-\\\\-([a-z-]+)")))
-            out.insert("--" + m[1].str());
+        if (tag && std::regex_search(line, m, std::regex("^\\\\fB((\\\\-|[a-z])+)")))
+            out.insert(std::regex_replace(m[1].str(), std::regex("\\\\-"), "-"));
         tag = line == ".TP";
     }
     return out;

@@ -3,6 +3,7 @@
 // speaker holds an audio device.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -132,6 +133,53 @@ TEST_F(SdlEvents, AChangedFrameIsShownWhileALookSleeps) {
     EXPECT_EQ(window.frames_shown(), shown + 1);
     EXPECT_LT(took, std::chrono::seconds(1)) << "the look waited for an event";
     user.join();
+}
+
+// While a program runs on the terminal the platform waits on the program's output itself: the
+// window's looks beside it, busy or quiet, take its events and show a changed frame, but never
+// sleep (the program's next output is no event of the window).
+TEST_F(SdlEvents, LooksBesideARunningProgramNeverSleep) {
+    // Something happens now and then, so that a look that sleeps wakes again.
+    std::atomic<bool> done{false};
+    std::thread user([&done] {
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            SDL_Event e{};
+            e.type = SDL_USEREVENT;
+            SDL_PushEvent(&e);
+        }
+    });
+    const auto limit = std::chrono::milliseconds(500);
+    auto start = std::chrono::steady_clock::now();
+    int looks = 0;
+    for (; looks < 100 && std::chrono::steady_clock::now() - start < limit; ++looks) {
+        pc::poll_quiet();
+        pc::poll_busy();
+    }
+    EXPECT_EQ(looks, 100) << "looks waited for events";
+
+    window.present_now();
+    uint64_t shown = window.frames_shown();
+    pc::video().pixels[0] ^= 1;
+    start = std::chrono::steady_clock::now();
+    while (window.frames_shown() == shown && std::chrono::steady_clock::now() - start < limit)
+        pc::poll_busy();
+    EXPECT_EQ(window.frames_shown(), shown + 1) << "the changed frame was not shown";
+    done = true;
+    user.join();
+
+    pc::key_flush();
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    e.key.keysym.sym = SDLK_RETURN;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    pc::poll_quiet();
+    pc::BiosKey key{};
+    ASSERT_TRUE(pc::key_take_queued(key)) << "the quiet look took no key";
+    EXPECT_EQ(key.ch, 13);
 }
 
 // The window opens no audio device; a beep does.

@@ -392,6 +392,43 @@ TEST_F(Window, AnIdleOvSleeps) {
     ov_ = -1;
 }
 
+// A program the session runs in the window is quiet for a while and then ends: the window
+// sees its end with no event of its own, and the launcher starts the shell (the probe) again.
+TEST_F(Window, TheEndOfAQuietProgramIsSeenWithoutAnEvent) {
+    fs::path drive = dir_ / "drive", program = drive / "OV";
+    fs::create_directories(program);
+    fs::copy_file(PROBE_PATH, program / "ov");
+    fs::copy_file(fs::path(OV_BINARY_DIR) / "OV.BAT", program / "OV.BAT");
+    std::ofstream(program / "PROBE.LOG");
+    // RUN lies in the program directory, which is on the session's PATH.
+    std::ofstream(program / "RUN") << "#!/bin/sh\nsleep 0.3\necho done\nsleep 0.3\n";
+    fs::permissions(program / "RUN", fs::perms(0755));
+    auto logged = [&](const std::string& what) {
+        std::istringstream log(read_file(program / "PROBE.LOG"));
+        int count = 0;
+        for (std::string word, ns; log >> word >> ns;)
+            count += word == what;
+        return count;
+    };
+    x("xdotool mousemove 1599 1199");
+    ov_ = spawn({(program / "ov").string(), "--scale", "1", "--drive=C:=" + drive.string()},
+                {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_FALSE(find_window().empty()) << "no window titled Orvane";
+    // Alt-R ends the probe with a reload batch that runs RUN; the window may not take keys at
+    // the very moment it appears.
+    for (int attempt = 0; attempt < 10 && logged("end") == 0; ++attempt) {
+        x("xdotool key alt+r");
+        for (int i = 0; i < 10 && logged("end") == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(logged("end"), 1) << "the probe did not take Alt-R";
+    for (int i = 0; i < 50 && logged("start") < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(logged("start"), 2) << "the shell did not start again after RUN ended";
+    EXPECT_EQ(leave_with_alt_x(ov_), 0);
+    ov_ = -1;
+}
+
 // A start and a quit print nothing, and neither does a beep where no sound device opens:
 // ALSA is asked for a device that does not exist, which it would report on the terminal.
 TEST_F(Window, NothingIsPrintedWhenNothingIsWrong) {

@@ -150,12 +150,15 @@ TEST_F(MenuIcons, AnIconsLastFrameStaysInItsCell) {
 
 TEST_F(MenuIcons, AClickedMenuIconAnimatesAndEndsOnItsFirstFrame) {
     dir().set_ini_line("Delay", "Delay = 1");
-    ASSERT_EQ(dir().run("wait 1\nstate a.json\nclick 20 60\nstate b.json\nshot s.png\nkey Alt-X\n"),
+    // The Help icon's command then shows the help file in the reader; Esc leaves it.
+    ASSERT_EQ(dir().run("wait 1\nstate a.json\nclick 20 60\nstate b.json\nkey Esc\nshot s.png\n"
+                        "key Alt-X\n"),
               0);
     const std::string after = dir().state("b.json");
     EXPECT_EQ(clock_of(after) - clock_of(dir().state("a.json")), 450) << "one frame, one cycle";
     EXPECT_EQ(json_member(after, "event_source"), "0");
     EXPECT_EQ(json_member(after, "menu_icon_index"), "0");
+    EXPECT_EQ(json_member(json_member(after, "reader"), "path"), "\"C:\\\\OV\\\\OV.DOC\"");
     Shot shot;
     ASSERT_TRUE(dir().shot("s.png", shot));
     EXPECT_EQ(shot.at(8, 75), shown(42, 0, 0));

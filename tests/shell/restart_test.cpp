@@ -44,7 +44,7 @@ constexpr int C = 2;
 // clang-format off
 #define RESET_STATE(X)                                                                      \
     /* dos */ X(dos_hooks) X(drive_space)                                                    \
-    /* gfx */ X(colour_scheme) X(draw_state) X(save_under) X(text_state) X(reader_settings)  \
+    /* gfx */ X(colour_scheme) X(draw_state) X(save_under) X(text_state)                   \
               X(drag_state) X(mouse_state)                                                   \
     /* ui */  X(window_state) X(button_tables) X(scroll_bar) X(menu_state) X(move_size_state) X(key_state)      \
               X(box_state) X(prompt_geometry) X(list_state) X(line_editor_options)           \
@@ -52,6 +52,7 @@ constexpr int C = 2;
     /* filemgr */ X(entries) X(directory_model)                                              \
     /* files */ X(settings) X(shell_state) X(program_files) X(picture_library) X(icon_bar)   \
     /* archive */ X(archive_state)                                                           \
+    /* accessories */ X(reader_settings) X(reader_state)                                     \
     /* shell */ X(desktop_state) X(shell_run) X(command_state)
 // clang-format on
 
@@ -96,7 +97,7 @@ class Restart : public testing::Test {
         fs::remove_all(root_);
         fs::create_directories(root_ / "drive" / "OV");
         fs::create_directories(root_ / "scripts");
-        for (const char* file : {"OV.INI", "OV.DAT"})
+        for (const char* file : {"OV.INI", "OV.DAT", "OV.DOC"})
             fs::copy_file(fs::path(OV_BINARY_DIR) / file, root_ / "drive" / "OV" / file);
         pc::drive_map_clear();
         ASSERT_TRUE(pc::drive_map_set(C, (root_ / "drive").string()));
@@ -140,10 +141,13 @@ TEST_F(Restart, EveryStartBeginsFromTheSameState) {
     fs::permissions(fs::path(root_ / "drive" / "OV" / "OV.INI"), fs::perms::owner_write,
                     fs::perm_options::remove);
     ASSERT_EQ(start("key Right\nkey Alt-W\nkey F2\nkey Alt-M\nkey Up\nkey Up\nkey Enter\n"
-                    "key Enter\nkey S\nkey Esc\nkey Alt-X\n",
+                    "key Enter\nkey S\nkey Esc\nkey F1\nkey PgDn\nkey Right\nkey t\nkey Esc\n"
+                    "key Alt-X\n",
                     snapshots[1]),
               0);
     EXPECT_EQ(move_size_state.window_top_limit, 16) << "the run left its traces";
+    EXPECT_EQ(reader_settings.reader_white, 1);
+    EXPECT_GT(reader_state.reader_top, 0);
     EXPECT_NE(last_file_error[0], '\0');
 
     // The second start, after that run.

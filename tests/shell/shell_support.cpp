@@ -26,7 +26,7 @@ ShellDirectory::ShellDirectory(const std::string& name) {
     fs::remove_all(root_);
     fs::create_directories(program());
     const fs::path build = OV_BINARY_DIR;
-    for (const char* file : {"ov", "OV.INI", "OV.DAT"})
+    for (const char* file : {"ov", "OV.INI", "OV.DAT", "OV.DOC"})
         fs::copy_file(build / file, program() / file, fs::copy_options::overwrite_existing);
 }
 

@@ -30,7 +30,8 @@ std::string read_file(const fs::path& path);
 
 class ShellDirectory {
   public:
-    // C: is root/drive; the program directory C:\OV holds copies of ov, OV.INI and OV.DAT.
+    // C: is root/drive; the program directory C:\OV holds copies of ov, OV.INI, OV.DAT and
+    // OV.DOC.
     explicit ShellDirectory(const std::string& name);
     ~ShellDirectory();
 

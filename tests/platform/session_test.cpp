@@ -1,0 +1,242 @@
+// The DOS session end to end: the probe program started as C:\OV\ov (beside the launcher
+// where a test wants it), run headless on a temporary drive C:.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/support/temp_drive.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const fs::path& path, const std::string& content, bool executable = false) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+    if (executable) fs::permissions(path, fs::perms(0755));
+}
+
+// The text of a JSON member as dumped: "name":value up to the next , or } at depth 0.
+std::string member(const std::string& json, const std::string& name) {
+    const std::string key = "\"" + name + "\":";
+    size_t at = json.find(key);
+    if (at == std::string::npos) return std::string();
+    size_t i = at + key.size(), start = i;
+    int depth = 0;
+    bool in_string = false;
+    for (; i < json.size(); ++i) {
+        char c = json[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth-- == 0) break;
+        } else if (c == ',' && depth == 0) {
+            break;
+        }
+    }
+    return json.substr(start, i - start);
+}
+
+// Gone, or a zombie whose parent was killed, waiting to be reaped by whoever adopts it.
+bool process_gone(const std::string& pid_text) {
+    int pid = std::atoi(pid_text.c_str());
+    if (pid <= 0) return false;
+    if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+    std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+class Session : public testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(drive() / "OV");
+        fs::copy_file(PROBE_PATH, drive() / "OV" / "ov");
+    }
+
+    fs::path drive() const { return root_ / "drive"; }
+    void with_launcher() const {
+        fs::copy_file(fs::path(OV_BINARY_DIR) / "OV.BAT", drive() / "OV" / "OV.BAT");
+    }
+    std::string state(const std::string& name) const { return read_file(root_ / name); }
+
+    // Runs C:\OV\ov from C:\ with the script; the exit status and the real time it took.
+    int run(const std::string& script, const std::string& arguments = "",
+            const std::string& environment = "") {
+        write_file(root_ / "script.txt", script);
+        std::string line = "cd '" + drive().string() + "' && " + environment + " ./OV/ov " +
+                           arguments + " --script '" + (root_ / "script.txt").string() +
+                           "' --drive C:='" + drive().string() + "' 2> '" +
+                           (root_ / "stderr.txt").string() + "'";
+        auto start = std::chrono::steady_clock::now();
+        int raw = std::system(line.c_str());
+        elapsed_ms_ = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - start)
+                          .count();
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    std::string errors() const { return read_file(root_ / "stderr.txt"); }
+
+    test_support::TempDrive temp_;
+    const fs::path root_ = temp_.root();
+    long long elapsed_ms_ = 0;
+};
+
+TEST_F(Session, BootRunsTheLauncherWhichPassesReload) {
+    with_launcher();
+    ASSERT_EQ(run("state s.json\nkey Alt-X\n"), 0) << errors();
+    std::string json = state("s.json");
+    EXPECT_EQ(member(json, "args"), "[\"/RELOAD\"]") << json;
+    EXPECT_EQ(member(json, "shell_starts"), "1") << json;
+}
+
+TEST_F(Session, ShellArgumentsBypassTheLauncher) {
+    with_launcher();
+    ASSERT_EQ(run("state s.json\nkey Alt-X\n", "/reload 'C:\\CFG\\MY.INI'"), 0) << errors();
+    EXPECT_EQ(member(state("s.json"), "args"), "[\"/reload\",\"C:\\\\CFG\\\\MY.INI\"]");
+}
+
+TEST_F(Session, AReloadBatchRunsTheProgramAndStartsTheShellAgainThroughTheLauncher) {
+    with_launcher();
+    write_file(drive() / "RUN", "#!/bin/sh\necho ran >> RAN.TXT\n", true);
+    ASSERT_EQ(run("state a.json\nkey Alt-R\nstate b.json\nkey Alt-X\n"), 0) << errors();
+    std::string b = state("b.json");
+    EXPECT_EQ(member(b, "args"), "[\"/RELOAD\",\"C:\\\\OV\\\\OV.INI\",\"C:\\\\OV\\\\OV.DAT\"]")
+        << b;
+    EXPECT_EQ(member(b, "shell_starts"), "2");
+    EXPECT_EQ(member(b, "last_program"), "\"C:\\\\RUN\"");
+    EXPECT_EQ(member(b, "last_status"), "0");
+    EXPECT_EQ(read_file(drive() / "RAN.TXT"), "ran\n");
+    EXPECT_FALSE(fs::exists(drive() / "OV" / "OV_TMP.BAT"));
+}
+
+TEST_F(Session, AProgramInTheShellsPlaceRunsThenThePromptUntilExit) {
+    write_file(drive() / "WORK" / "HELLO.EXE",
+               "#!/bin/sh\necho \"hello $1 $2 in $(basename \"$(pwd)\")\"\nexit 3\n", true);
+    write_file(drive() / "WORK" / "LongFileName.txt", "x");
+    ASSERT_EQ(run("text a.txt\nstate a.json\n"
+                  "type cd work\nkey Enter\ntype exit\nkey Enter\n",
+                  "inplace 'C:\\WORK\\HELLO.EXE' 'C:\\WORK\\LONGFI~1.TXT' two", ""),
+              0)
+        << errors();
+    std::string text = read_file(root_ / "a.txt");
+    std::string output = text.substr(0, text.find("\nC:\\>\n"));
+    output.erase(std::remove(output.begin(), output.end(), '\n'), output.end());  // wrapped at 80
+    EXPECT_EQ(output, "hello " + (drive() / "WORK" / "LongFileName.txt").string() + " two in drive")
+        << text;
+    EXPECT_NE(text.find("\nC:\\>\n"), std::string::npos) << "the prompt follows: " << text;
+    std::string json = state("a.json");
+    EXPECT_EQ(json,
+              "{\"session\":{\"shell_starts\":1,\"last_program\":\"C:\\\\WORK\\\\HELLO.EXE\","
+              "\"last_status\":3}}\n")
+        << "alone while no shell runs";
+}
+
+TEST_F(Session, TheLastDirectoryGoesToTheCwdFile) {
+    fs::create_directories(drive() / "WORK" / "Deep Dir");
+    write_file(drive() / "NOTHING.BAT", "@echo off\r\n");
+    ASSERT_EQ(run("type cd work\\deepdi~1\nkey Enter\ntype exit\nkey Enter\n",
+                  "--cwd-file '" + (root_ / "cwd").string() + "' inplace 'C:\\NOTHING.BAT'"),
+              0)
+        << errors();
+    EXPECT_EQ(read_file(root_ / "cwd"), fs::canonical(drive() / "WORK" / "Deep Dir").string());
+}
+
+TEST_F(Session, ClosingTheWindowHangsUpTheProgram) {
+    write_file(drive() / "NOTHING.BAT", "@echo off\r\n");
+    write_file(drive() / "SLEEPER.EXE", "#!/bin/sh\necho $$ > PID.TXT\nexec sleep 100\n", true);
+    // The script ends while sleep runs: the run ends as closing the window does.
+    ASSERT_EQ(run("type sleeper\nkey Enter\nwait 300\n", "inplace 'C:\\NOTHING.BAT'"), 0)
+        << errors();
+    EXPECT_LT(elapsed_ms_, 3000);
+    EXPECT_TRUE(process_gone(read_file(drive() / "PID.TXT")));
+}
+
+TEST_F(Session, AProgramThatIgnoresTheHangUpIsKilledTwoSecondsLater) {
+    write_file(
+        drive() / "STUBBORN.EXE",
+        "#!/bin/sh\ntrap '' HUP\nsleep 100 &\necho $! > CHILD.TXT\necho $$ > PID.TXT\nwait\n",
+        true);
+    ASSERT_EQ(run("wait 300\n", "inplace 'C:\\STUBBORN.EXE'"), 0) << errors();
+    EXPECT_GE(elapsed_ms_, 2000);
+    EXPECT_LT(elapsed_ms_, 3000);
+    EXPECT_TRUE(process_gone(read_file(drive() / "PID.TXT")));
+    EXPECT_TRUE(process_gone(read_file(drive() / "CHILD.TXT")));
+}
+
+TEST_F(Session, WarmBootStartsTheSessionAgainAndTouchesNoFile) {
+    with_launcher();
+    write_file(drive() / "RUN", "#!/bin/sh\necho ran >> RAN.TXT\n", true);
+    write_file(drive() / "KEEP.TXT", "kept");
+    ASSERT_EQ(run("key Alt-R\nstate a.json\nkey Alt-B\nstate b.json\nkey Alt-X\n"), 0) << errors();
+    EXPECT_EQ(member(state("a.json"), "shell_starts"), "2");
+    std::string b = state("b.json");
+    EXPECT_EQ(member(b, "shell_starts"), "1") << b;
+    EXPECT_EQ(member(b, "args"), "[\"/RELOAD\"]");
+    EXPECT_EQ(member(b, "last_program"), "\"\"");
+    EXPECT_EQ(read_file(drive() / "RAN.TXT"), "ran\n") << "the reload batch did not run again";
+    EXPECT_EQ(read_file(drive() / "KEEP.TXT"), "kept");
+}
+
+TEST_F(Session, TheShellIsNotStartedTwiceFromItsDosWindow) {
+    with_launcher();
+    ASSERT_EQ(run("key Alt-D\ntype ov\nkey Enter\ntext t.txt\ntype exit\nkey Enter\nstate s.json\n"
+                  "key Alt-X\n"),
+              0)
+        << errors();
+    std::string text = read_file(root_ / "t.txt");
+    EXPECT_EQ(text.substr(0, text.find("\n\n\n")),
+              "\nC:\\>ov\nOV is already running. Type EXIT to return.\n\nC:\\>")
+        << text;
+    std::string json = state("s.json");
+    EXPECT_EQ(member(json, "dos_window"), "[0]") << json;
+    EXPECT_EQ(member(json, "shell_starts"), "1");
+}
+
+TEST_F(Session, OutputThatNeverPausesStopsTheRun) {
+    write_file(drive() / "LOUD.EXE", "#!/bin/sh\nwhile :; do echo noise; done\n", true);
+    EXPECT_EQ(run("wait 10\n", "inplace 'C:\\LOUD.EXE'"), 3);
+    EXPECT_NE(errors().find("the program's output never paused for input"), std::string::npos)
+        << errors();
+}
+
+TEST_F(Session, AnInstalledDosboxRunsADosProgram) {
+    if (std::system("command -v dosbox > /dev/null") != 0)
+        GTEST_SKIP() << "dosbox is not installed";
+    // A .COM program that creates OUT.TXT and writes HELLO and CR LF into it.
+    const unsigned char code[] = {0xB4, 0x3C, 0x31, 0xC9, 0xBA, 0x1E, 0x01, 0xCD, 0x21, 0x89,
+                                  0xC3, 0xB4, 0x40, 0xB9, 0x07, 0x00, 0xBA, 0x26, 0x01, 0xCD,
+                                  0x21, 0xB4, 0x3E, 0xCD, 0x21, 0xB8, 0x00, 0x4C, 0xCD, 0x21};
+    std::string program(reinterpret_cast<const char*>(code), sizeof code);
+    program += std::string("OUT.TXT\0", 8) + "HELLO\r\n";
+    write_file(drive() / "GAMES" / "MAKEOUT.COM", program);
+    // The wait outlasts dosbox, which the end of the script would hang up.
+    ASSERT_EQ(run("wait 5000\n", "inplace 'C:\\GAMES\\MAKEOUT.COM'",
+                  "HOME='" + root_.string() + "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy"),
+              0)
+        << errors();
+    EXPECT_EQ(read_file(drive() / "OUT.TXT"), "HELLO\r\n");
+}
+
+}  // namespace
