@@ -15,6 +15,8 @@
 
 #include "tests/packaging/install_support.h"
 #include "tests/shell/shell_support.h"
+#include "tests/support/gallery_reference.h"
+#include "tests/support/png_read.h"
 
 namespace install_test {
 namespace {
@@ -190,6 +192,12 @@ TEST_F(Installed, TheFirstStartFillsTheUsersDirectoryAndF2WritesThereAlone) {
     ASSERT_GT(directory.size(), ending.size());
     EXPECT_EQ(directory.substr(directory.size() - ending.size()), ending) << directory;
     EXPECT_EQ(json_member(json, "ini"), directory.substr(0, directory.size() - 1) + "\\\\OV.INI\"");
+    // Started without arguments, the session boots through the user's launcher, whose OV is
+    // the real executable.
+    if (fs::exists(prefix() / "share/orvane/OV.BAT")) {
+        EXPECT_EQ(json_member(json, "reload_mode"), "true");
+        EXPECT_NE(json.find("\"shell_starts\":1,"), std::string::npos) << json;
+    }
     EXPECT_EQ(changed(before, snapshot(stage())), "") << "the installation changed";
 
     // The second start reads the user's OV.INI and keeps it.
@@ -397,6 +405,45 @@ TEST_F(Installed, TheCwdFileNamesTheBrowsedDirectory) {
         "key Enter\nkey q\n", {"--cwd-file", file.string(), "--drive", "D:=" + target_.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_file(file), target_.string());
+}
+
+// The picture of the desktop in docs/ is what the installed shell draws at its first start on
+// a small drive of sample folders and files. The title bar's free-space figures are the host's
+// live ones and are left out. With OV_RENEW_SCREENSHOT set, the picture is made anew instead
+// (scripts/renew_screenshot).
+TEST_F(Installed, TheDocsScreenshotIsWhatTheShellDraws) {
+    const fs::path drive = root() / "sample";
+    for (const char* dir : {"GAMES", "LETTERS", "PHOTOS", "TOOLS"})
+        fs::create_directories(drive / dir);
+    for (const char* file : {"README.TXT", "REPORT.DOC", "SETUP.EXE", "NOTES.ZIP", "AUTOEXEC.BAT"})
+        write_file(drive / file, "");
+    tools_test::RunResult r =
+        run({ov(), "--headless", "--script", script(elsewhere(), "shot.txt", "shot shot.png\n"),
+             "--drive", "C:=" + drive.string(), "--drive", "D:=" + home_.string()},
+            {"HOME=" + home_.string(), "SDL_AUDIODRIVER=dummy"}, drive.string());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path picture = fs::path(OV_SOURCE_DIR) / "docs" / "screenshot.png";
+    if (std::getenv("OV_RENEW_SCREENSHOT") != nullptr) {
+        fs::copy_file(elsewhere() / "shot.png", picture, fs::copy_options::overwrite_existing);
+        std::printf("Made %s\n", picture.c_str());
+        return;
+    }
+    Sheet shot, kept;
+    ASSERT_TRUE(read_png((elsewhere() / "shot.png").string(), shot.rgb, shot.width, shot.height));
+    ASSERT_TRUE(read_png(picture.string(), kept.rgb, kept.width, kept.height))
+        << picture << " is missing: scripts/renew_screenshot makes it";
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 480);
+    if (kept.width == shot.width && kept.height == shot.height) {
+        for (int y = 1; y <= 17; ++y)
+            for (int x = 272; x <= 506; ++x)
+                kept.rgb[static_cast<size_t>(y) * 640 + x] =
+                    shot.rgb[static_cast<size_t>(y) * 640 + x];
+    }
+    const SheetDifference d = compare_sheets(kept, shot);
+    EXPECT_TRUE(!d.size_differs && d.pixels == 0)
+        << "docs/screenshot.png is no longer what the shell draws: "
+        << describe_difference(kept, shot, d) << "; scripts/renew_screenshot makes it anew";
 }
 
 // The ov function on its own, around a program that stands in for ov: it writes the name it
