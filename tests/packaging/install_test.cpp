@@ -226,6 +226,18 @@ TEST_F(Installed, AProgramDirectoryNoDriveHoldsStopsTheStart) {
               std::string::npos);
 }
 
+// JUV reads its drives from the same place as the shell: the user's drives.map.
+TEST_F(Installed, JuvReadsTheUsersDriveMap) {
+    ASSERT_EQ(start_script("").status, 0);
+    const fs::path games = root() / "dos games";
+    fs::create_directories(games / "DOOM");
+    write_file(mine() / "drives.map", "G: " + games.string() + "\n");
+    tools_test::RunResult r = run({(prefix() / "bin/JUV").string(), "--print-host-dir", "G:\\DOOM"},
+                                  {"HOME=" + home_.string()}, elsewhere().string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, (games / "DOOM").string() + "\n") << r.err;
+}
+
 TEST_F(Installed, VersionAndHelp) {
     tools_test::RunResult r = start({"--version"});
     EXPECT_EQ(r.status, 0);
