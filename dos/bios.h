@@ -1,6 +1,6 @@
 // BIOS services the shell uses directly: text written to the console in teletype fashion (the
-// text screen, as DOS's standard output shows it), the text page start, the PC speaker and the
-// warm restart.
+// text screen, as DOS's standard output shows it), the text page start, the real-time clock,
+// the PC speaker and the warm restart.
 #pragma once
 #include <cstdint>
 
@@ -8,6 +8,10 @@
 // start, LF moves down a line, BS moves back, BEL beeps, and the page scrolls at the bottom.
 // Rows above the page start are left alone.
 void console_write(const char* text);
+
+// The real-time clock (INT 1Ah 02h) in the host's local time: hours 0-23, minutes and seconds
+// 0-59, each in binary-coded decimal (twelve minutes is 12h).
+void bios_read_time(uint8_t& hours, uint8_t& minutes, uint8_t& seconds);
 
 // The page start word at 0040:004Eh, in bytes (160 a row): output and programs keep off the
 // rows above it. Every mode set puts it back to 0.

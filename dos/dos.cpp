@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/clock.h"
 #include "platform/dos_exec.h"
 #include "platform/dos_host.h"
 #include "platform/machine.h"
@@ -202,4 +203,11 @@ void note_shell_left() {
 SessionFigures session_figures() {
     const pc::SessionFigures& f = pc::session_figures();
     return SessionFigures{f.shell_starts, f.last_program, f.last_status};
+}
+
+void dos_get_date(uint16_t& year, uint8_t& month, uint8_t& day) {
+    const pc::DateTime now = pc::local_time();
+    year = static_cast<uint16_t>(now.year);
+    month = static_cast<uint8_t>(now.month);
+    day = static_cast<uint8_t>(now.day);
 }

@@ -97,6 +97,9 @@ int dos_replace_file(const char* path, const void* data, uint32_t size);
 int dos_free_space(int drive /* 0 = default, 1 = A */, uint16_t& sectors_per_cluster,
                    uint16_t& free_clusters, uint16_t& bytes_per_sector, uint16_t& total_clusters);
 
+// Today's date (INT 21h 2Ah) in the host's local time: year, month 1-12, day 1-31.
+void dos_get_date(uint16_t& year, uint8_t& month, uint8_t& day);
+
 // The host's own text for a DOS error code ("No such file or directory").
 const char* dos_error_text(int code);
 

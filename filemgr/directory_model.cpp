@@ -165,9 +165,34 @@ void scan_directory() {
     entries.first_file = static_cast<int16_t>(slot);
     slot = add_files(slot);
     entries.entry_count = static_cast<int16_t>(slot);
-    if (directory_model.indicators.sort_by_name != 0) {
-        sort_entries(entries.first_dir, entries.first_file - entries.first_dir);
-        sort_entries(entries.first_file, entries.entry_count - entries.first_file);
+    if (directory_model.indicators.sort_by_name != 0) sort_listing();
+}
+
+void sort_listing() {
+    sort_entries(entries.first_dir, entries.first_file - entries.first_dir);
+    sort_entries(entries.first_file, entries.entry_count - entries.first_file);
+}
+
+int kind_picture_slot(uint8_t kind) {
+    switch (kind) {
+        case KIND_BAT:
+        case KIND_COM:
+        case KIND_EXE:
+            return 5;
+        case KIND_ZIP:
+            return 7;
+        case KIND_LZH:
+            return 8;
+        case KIND_FLOPPY:
+            return 0;
+        case KIND_DRIVE:
+            return 1;
+        case KIND_DIRECTORY:
+            return 4;
+        case KIND_PARENT:
+            return 3;
+        default:
+            return 6;
     }
 }
 

@@ -62,6 +62,13 @@ EntryKind classify_name(const char* name);
 // Sorts `count` slots from `first` by name, letters compared without case.
 void sort_entries(int first, int count);
 
+// Sorts the directories, then the files, each range on its own; drives and icon slots stay.
+void sort_listing();
+
+// The picture library slot that stands for an entry of this kind: 5 for programs, 7 ZIP,
+// 8 LZH, 0 floppy, 1 other drives, 4 directory, 3 parent directory, 6 any other file.
+int kind_picture_slot(uint8_t kind);
+
 // Exchanges every per-entry field of two slots.
 void swap_entries(int a, int b);
 

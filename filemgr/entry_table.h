@@ -1,9 +1,10 @@
-// The entry table shared by the icon bar, the file panel and the archive listings: 512 slots
-// of parallel arrays, and the index ranges that divide it.
+// The entry table shared by the icon bar, the file panel and the archive listings: 4,096 slots
+// of parallel arrays, and the index ranges that divide it. Host directories of more than 500
+// entries are common, and a listing must not drop them silently.
 #pragma once
 #include <cstdint>
 
-constexpr int ENTRY_SLOTS = 512;
+constexpr int ENTRY_SLOTS = 4096;
 constexpr int ENTRY_NAME_SIZE = 13;  // 12 characters and the NUL
 
 enum EntryKind : uint8_t {
@@ -26,7 +27,7 @@ struct EntryTable {
     char name[ENTRY_SLOTS][ENTRY_NAME_SIZE];
     uint32_t size[ENTRY_SLOTS];
     uint8_t day[ENTRY_SLOTS];             // 1-31
-    uint8_t month[ENTRY_SLOTS];           // 0-11
+    uint8_t month[ENTRY_SLOTS];           // 0-11; a damaged date gives another value
     uint8_t year[ENTRY_SLOTS];            // years since 1980
     uint8_t kind[ENTRY_SLOTS];            // EntryKind
     uint8_t read_only_mark[ENTRY_SLOTS];  // '*' or ' '
@@ -44,6 +45,7 @@ struct EntryTable {
     int16_t current_entry;
     uint32_t tagged_bytes;
     bool archive_view;
+    char archive_name[ENTRY_NAME_SIZE];  // the archive listed in the archive view
     bool operator==(const EntryTable&) const = default;
 };
 
@@ -51,3 +53,7 @@ extern EntryTable entries;
 
 // Fills a slot's date fields from a packed DOS date word.
 void set_entry_date(int slot, uint16_t dos_date);
+
+// The three letters of a month field, "Jan" for 0 to "Dec" for 11; "???" for any other value
+// (a damaged date), so that nothing reads past the table.
+const char* month_name(int month);

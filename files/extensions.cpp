@@ -6,8 +6,16 @@
 
 namespace {
 
-char upper(char c) {
+char fold(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The first length characters of entry equal extension without regard to case, and a blank
+// follows them.
+bool names_extension(const char* entry, const char* extension, size_t length) {
+    for (size_t i = 0; i < length; ++i)
+        if (entry[i] == '\0' || fold(entry[i]) != fold(extension[i])) return false;
+    return entry[length] == ' ';
 }
 
 }  // namespace
@@ -17,14 +25,14 @@ int describe_file(const char* name) {
     if (dot == nullptr || dot[1] == '\0') return 0;
     const char* extension = dot + 1;
     const size_t length = std::strlen(extension);
-    for (int j = 0; j < TYPE_DESCRIPTION_COUNT; ++j) {
-        const char* entry = settings.type_descriptions[j];
-        // The entry must be long enough to hold the extension and the blank after it.
-        if (std::strlen(entry) <= length) continue;
-        bool same = true;
-        for (size_t k = 0; k < length && same; ++k)
-            same = upper(entry[k]) == upper(extension[k]);
-        if (same && entry[length] == ' ') return j;
-    }
+    for (int j = 0; j < TYPE_DESCRIPTION_COUNT; ++j)
+        if (names_extension(settings.type_descriptions[j], extension, length)) return j;
     return 0;
+}
+
+const char* type_description(int entry) {
+    constexpr size_t TEXT_START = 4;
+    if (entry < 0 || entry >= TYPE_DESCRIPTION_COUNT) return "";
+    const char* text = settings.type_descriptions[entry];
+    return std::strlen(text) > TEXT_START ? text + TEXT_START : "";
 }

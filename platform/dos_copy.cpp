@@ -234,35 +234,50 @@ int copy_to_nul(const std::string& source) {
 
 }  // namespace
 
+namespace dos_detail {
+
+int copy_destination(const char* to, const std::string& source_name, std::string& dir,
+                     std::string& name, bool& to_nul) {
+    to_nul = false;
+    Target destination;
+    int result = resolve(to, destination);
+    if (result != DOS_OK) return result;
+    if (ends_in_separator(to) || bare_drive(to) ||
+        (destination.exists && is_directory(destination.path()))) {
+        if (!destination.exists || !is_directory(destination.path())) return DOS_PATH_NOT_FOUND;
+        dir = destination.path();
+        name = source_name;
+        return DOS_OK;
+    }
+    std::string typed = to;
+    std::string last = typed.substr(typed.find_last_of("\\/:") + 1);
+    if (device_name(last)) {
+        if (upper_ascii(last.substr(0, last.find('.'))) != "NUL") return DOS_ACCESS_DENIED;
+        to_nul = true;
+        return DOS_OK;
+    }
+    if (!destination.exists && !valid_new_name(destination.name)) return DOS_PATH_NOT_FOUND;
+    dir = destination.dir_path();
+    name = destination.name;
+    return DOS_OK;
+}
+
+}  // namespace dos_detail
+
 int dos_copy_file(const char* from, const char* to, DosCopyOptions options,
                   const DosCopyProgress& progress) {
     if (from == nullptr || to == nullptr) return DOS_PATH_NOT_FOUND;
+    if (on_image(from) || on_image(to)) return image_copy_file(from, to, options, progress);
     Target source;
     int result = resolve(from, source);
     if (result != DOS_OK) return result;
     if (!source.exists) return DOS_FILE_NOT_FOUND;
     if (source.is_root) return DOS_ACCESS_DENIED;
-
-    Target destination;
-    result = resolve(to, destination);
-    if (result != DOS_OK) return result;
     std::string dir, name;
-    if (ends_in_separator(to) || bare_drive(to) ||
-        (destination.exists && is_directory(destination.path()))) {
-        if (!destination.exists || !is_directory(destination.path())) return DOS_PATH_NOT_FOUND;
-        dir = destination.path();
-        name = source.name;
-    } else {
-        std::string typed = to;
-        std::string last = typed.substr(typed.find_last_of("\\/:") + 1);
-        if (device_name(last)) {
-            if (upper_ascii(last.substr(0, last.find('.'))) != "NUL") return DOS_ACCESS_DENIED;
-            return copy_to_nul(source.path());
-        }
-        if (!destination.exists && !valid_new_name(destination.name)) return DOS_PATH_NOT_FOUND;
-        dir = destination.dir_path();
-        name = destination.name;
-    }
+    bool to_nul = false;
+    result = copy_destination(to, source.name, dir, name, to_nul);
+    if (result != DOS_OK) return result;
+    if (to_nul) return copy_to_nul(source.path());
     return copy_host_file(source.path(), dir, name, options, progress);
 }
 

@@ -114,6 +114,7 @@ int resolve_changeable(const char* path, std::string& host, struct stat& st) {
 
 int dos_get_attributes(const char* path, uint8_t& attributes) {
     attributes = 0;
+    if (on_image(path)) return image_get_attributes(path, attributes);
     Target target;
     int result = resolve(path, target);
     if (result != DOS_OK) return result;
@@ -129,6 +130,7 @@ int dos_get_attributes(const char* path, uint8_t& attributes) {
 // and the kind of file and stay as they are.
 int dos_set_attributes(const char* path, uint8_t attributes) {
     if (attributes & (ATTR_DIRECTORY | ATTR_VOLUME)) return DOS_ACCESS_DENIED;
+    if (on_image(path)) return image_set_attributes(path, attributes);
     std::string host;
     struct stat st;
     if (int result = resolve_changeable(path, host, st)) return result;
@@ -143,6 +145,7 @@ int dos_set_attributes(const char* path, uint8_t attributes) {
 }
 
 int dos_delete(const char* path) {
+    if (on_image(path)) return image_delete(path);
     std::string host;
     struct stat st;
     if (int result = resolve_changeable(path, host, st)) return result;
@@ -153,6 +156,7 @@ int dos_delete(const char* path) {
 }
 
 int dos_rename(const char* from, const char* to) {
+    if (on_image(from) || on_image(to)) return image_rename(from, to);
     Target source;
     int result = resolve(from, source);
     if (result != DOS_OK) return result;
@@ -188,6 +192,7 @@ int dos_rename(const char* from, const char* to) {
 }
 
 int dos_make_directory(const char* path) {
+    if (on_image(path)) return image_make_directory(path);
     Target target;
     int result = resolve(path, target);
     if (result != DOS_OK) return result;
@@ -200,6 +205,7 @@ int dos_make_directory(const char* path) {
 }
 
 int dos_remove_directory(const char* path) {
+    if (on_image(path)) return image_remove_directory(path);
     Target target;
     int result = resolve(path, target);
     if (result != DOS_OK) return result;

@@ -435,10 +435,12 @@ std::vector<std::string> dosbox_arguments(const FoundProgram& program,
     argv.push_back("-noautoexec");
     for (int drive = 0; drive < DRIVE_COUNT; ++drive) {
         if (drive_ready(drive) != DOS_OK) continue;
-        std::string root = drive_host_root(drive);
+        // A disk image is mounted as the disk it holds.
+        bool image = drive_is_image(drive);
+        std::string root = image ? drive_image_path(drive) : drive_host_root(drive);
         if (root.find('"') != std::string::npos) continue;
-        std::string mount =
-            std::string("mount ") + static_cast<char>('A' + drive) + " \"" + root + "\"";
+        std::string mount = std::string(image ? "imgmount " : "mount ") +
+                            static_cast<char>('A' + drive) + " \"" + root + "\"";
         if (drive < 2) mount += " -t floppy";
         argv.push_back("-c");
         argv.push_back(mount);

@@ -1,5 +1,5 @@
 // File handles: open, create, read, write, seek and close, with a fixed table of handles as
-// DOS has it.
+// DOS has it. A handle stands for a host file or for a file on an image drive.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +17,7 @@ namespace {
 struct OpenFile {
     int fd = -1;
     int mode = OPEN_READ;
+    bool image = false;
 };
 
 OpenFile& slot(int handle) {
@@ -25,12 +26,13 @@ OpenFile& slot(int handle) {
 }
 
 bool valid_handle(int handle) {
-    return handle >= DOS_FIRST_HANDLE && handle < DOS_HANDLE_COUNT && slot(handle).fd >= 0;
+    return handle >= DOS_FIRST_HANDLE && handle < DOS_HANDLE_COUNT &&
+           (slot(handle).fd >= 0 || slot(handle).image);
 }
 
 int free_handle() {
     for (int handle = DOS_FIRST_HANDLE; handle < DOS_HANDLE_COUNT; ++handle)
-        if (slot(handle).fd < 0) return handle;
+        if (slot(handle).fd < 0 && !slot(handle).image) return handle;
     return -1;
 }
 
@@ -38,6 +40,20 @@ int open_flags(int mode) {
     if (mode == OPEN_WRITE) return O_WRONLY;
     if (mode == OPEN_READ_WRITE) return O_RDWR;
     return O_RDONLY;
+}
+
+}  // namespace
+
+namespace dos_detail {
+
+int take_image_handle(int mode) {
+    int free = free_handle();
+    if (free >= 0) slot(free) = {-1, mode, true};
+    return free;
+}
+
+bool free_handle_left() {
+    return free_handle() >= 0;
 }
 
 // The last component as typed, for the device names that DOS finds in any directory.
@@ -59,12 +75,16 @@ int open_device(const std::string& name, int access, int& handle) {
     return DOS_OK;
 }
 
-}  // namespace
+}  // namespace dos_detail
 
 int dos_open(const char* path, int mode, int& handle) {
     handle = -1;
     int access = mode & 0x07;  // the sharing and inheritance bits do not apply on the host
     if (access > OPEN_READ_WRITE) return DOS_INVALID_ACCESS;
+    if (on_image(path)) {
+        if (device_name(typed_name(path))) return open_device(typed_name(path), access, handle);
+        return image_open(path, access, handle);
+    }
     Target target;
     int result = resolve(path, target);
     if (result != DOS_OK) return result;
@@ -88,6 +108,11 @@ int dos_open(const char* path, int mode, int& handle) {
 int dos_create(const char* path, uint8_t attributes, int& handle) {
     handle = -1;
     if (attributes & (ATTR_DIRECTORY | ATTR_VOLUME)) return DOS_ACCESS_DENIED;
+    if (on_image(path)) {
+        if (device_name(typed_name(path)))
+            return open_device(typed_name(path), OPEN_READ_WRITE, handle);
+        return image_create(path, attributes, handle);
+    }
     Target target;
     int result = resolve(path, target);
     if (result != DOS_OK) return result;
@@ -122,7 +147,9 @@ int dos_create(const char* path, uint8_t attributes, int& handle) {
 int dos_close(int handle) {
     if (!valid_handle(handle)) return DOS_INVALID_HANDLE;
     int fd = slot(handle).fd;
+    if (slot(handle).image) image_close(handle);
     slot(handle) = OpenFile();
+    if (fd < 0) return DOS_OK;
     if (::close(fd) != 0 && errno != EINTR) return dos_error_from_errno(errno, DOS_ACCESS_DENIED);
     return DOS_OK;
 }
@@ -131,6 +158,7 @@ int dos_read(int handle, void* buffer, uint32_t count, uint32_t& done) {
     done = 0;
     if (!valid_handle(handle)) return DOS_INVALID_HANDLE;
     if (slot(handle).mode == OPEN_WRITE) return DOS_ACCESS_DENIED;
+    if (slot(handle).image) return image_read(handle, buffer, count, done);
     char* out = static_cast<char*>(buffer);
     while (done < count) {
         ssize_t got = ::read(slot(handle).fd, out + done, count - done);
@@ -146,6 +174,7 @@ int dos_write(int handle, const void* buffer, uint32_t count, uint32_t& done) {
     done = 0;
     if (!valid_handle(handle)) return DOS_INVALID_HANDLE;
     if (slot(handle).mode == OPEN_READ) return DOS_ACCESS_DENIED;
+    if (slot(handle).image) return image_write(handle, buffer, count, done);
     int fd = slot(handle).fd;
     if (count == 0) {
         off_t position = lseek(fd, 0, SEEK_CUR);
@@ -168,6 +197,7 @@ int dos_write(int handle, const void* buffer, uint32_t count, uint32_t& done) {
 
 int dos_seek(int handle, int64_t offset, int whence, int64_t& position) {
     if (!valid_handle(handle)) return DOS_INVALID_HANDLE;
+    if (slot(handle).image) return image_seek(handle, offset, whence, position);
     int host_whence;
     if (whence == SEEK_FROM_START)
         host_whence = SEEK_SET;

@@ -44,6 +44,56 @@ void dos_date_time(time_t mtime, uint16_t& date, uint16_t& time) {
                                  (std::min(local.tm_sec, 59) / 2));
 }
 
+// The 11 characters of a name in directory-entry form, blank padded.
+std::string entry_form(const std::string& name) {
+    std::string form(11, ' ');
+    if (name == "." || name == "..") {
+        form.replace(0, name.size(), name);
+        return form;
+    }
+    size_t dot = name.find('.');
+    std::string base = name.substr(0, std::min<size_t>(dot, 8));
+    form.replace(0, base.size(), base);
+    if (dot != std::string::npos) {
+        std::string extension = name.substr(dot + 1, 3);
+        form.replace(8, extension.size(), extension);
+    }
+    return form;
+}
+
+// A pattern in the same form; "*" fills the rest of its field with "?".
+std::string pattern_form(const std::string& pattern) {
+    std::string upper = upper_ascii(pattern);
+    std::string form(11, ' ');
+    size_t dot = upper.find('.');
+    if (upper == "." || upper == "..") dot = std::string::npos;
+    auto fill = [&form](const std::string& part, size_t start, size_t width) {
+        for (size_t i = 0; i < width && i < part.size(); ++i) {
+            if (part[i] == '*') {
+                for (size_t j = i; j < width; ++j)
+                    form[start + j] = '?';
+                return;
+            }
+            form[start + i] = part[i];
+        }
+    };
+    fill(dot == std::string::npos ? upper : upper.substr(0, dot), 0, 8);
+    if (dot != std::string::npos) fill(upper.substr(dot + 1), 8, 3);
+    return form;
+}
+
+bool form_matches(const std::string& pattern, const std::string& entry) {
+    for (size_t i = 0; i < 11; ++i)
+        if (pattern[i] != '?' && pattern[i] != entry[i]) return false;
+    return true;
+}
+
+// Hidden, system and directory entries only come when the mask asks for them.
+bool mask_allows(uint8_t attribute, uint8_t mask) {
+    uint8_t special = attribute & (ATTR_HIDDEN | ATTR_SYSTEM | ATTR_DIRECTORY);
+    return (special & ~mask) == 0;
+}
+
 }  // namespace dos_detail
 
 using namespace dos_detail;
@@ -94,56 +144,6 @@ Search* slot_of(uint32_t id) {
     for (Search& slot : searches().slots)
         if (slot.id == id) return &slot;
     return nullptr;
-}
-
-// The 11 characters of a name in directory-entry form, blank padded.
-std::string entry_form(const std::string& name) {
-    std::string form(11, ' ');
-    if (name == "." || name == "..") {
-        form.replace(0, name.size(), name);
-        return form;
-    }
-    size_t dot = name.find('.');
-    std::string base = name.substr(0, std::min<size_t>(dot, 8));
-    form.replace(0, base.size(), base);
-    if (dot != std::string::npos) {
-        std::string extension = name.substr(dot + 1, 3);
-        form.replace(8, extension.size(), extension);
-    }
-    return form;
-}
-
-// A pattern in the same form; "*" fills the rest of its field with "?".
-std::string pattern_form(const std::string& pattern) {
-    std::string upper = upper_ascii(pattern);
-    std::string form(11, ' ');
-    size_t dot = upper.find('.');
-    if (upper == "." || upper == "..") dot = std::string::npos;
-    auto fill = [&form](const std::string& part, size_t start, size_t width) {
-        for (size_t i = 0; i < width && i < part.size(); ++i) {
-            if (part[i] == '*') {
-                for (size_t j = i; j < width; ++j)
-                    form[start + j] = '?';
-                return;
-            }
-            form[start + i] = part[i];
-        }
-    };
-    fill(dot == std::string::npos ? upper : upper.substr(0, dot), 0, 8);
-    if (dot != std::string::npos) fill(upper.substr(dot + 1), 8, 3);
-    return form;
-}
-
-bool form_matches(const std::string& pattern, const std::string& entry) {
-    for (size_t i = 0; i < 11; ++i)
-        if (pattern[i] != '?' && pattern[i] != entry[i]) return false;
-    return true;
-}
-
-// Hidden, system and directory entries only come when the mask asks for them.
-bool mask_allows(uint8_t attribute, uint8_t mask) {
-    uint8_t special = attribute & (ATTR_HIDDEN | ATTR_SYSTEM | ATTR_DIRECTORY);
-    return (special & ~mask) == 0;
 }
 
 // The entry at a path, relative to the directory open as dir_fd (or AT_FDCWD).
@@ -200,6 +200,7 @@ void fill_record(const Found& found, DosFind& find) {
 }  // namespace
 
 int dos_find_first(const char* pattern, uint8_t attributes, DosFind& find) {
+    if (on_image(pattern)) return image_find_first(pattern, attributes, find);
     find.search_id = 0;
     find.position = 0;
     find.search_attributes = attributes;
@@ -269,7 +270,7 @@ int dos_find_first(const char* pattern, uint8_t attributes, DosFind& find) {
 
     SearchTable& table = searches();
     uint32_t id = table.next_id++;
-    if (table.next_id == 0) table.next_id = 1;
+    if (table.next_id & IMAGE_SEARCH) table.next_id = 1;
     fill_record(found[0], find);
     find.search_id = id;
     find.position = 1;
@@ -283,6 +284,7 @@ int dos_find_first(const char* pattern, uint8_t attributes, DosFind& find) {
 }
 
 int dos_find_next(DosFind& find) {
+    if (find.search_id & IMAGE_SEARCH) return image_find_next(find);
     Search* slot = slot_of(find.search_id);
     if (slot == nullptr) return DOS_NO_MORE_FILES;
     if (find.position >= slot->found.size()) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace pc {
 
@@ -54,6 +55,27 @@ bool drive_mapped(int drive);
 std::string drive_host_root(int drive);  // empty when not mapped
 int drive_ready(int drive);              // DOS_OK, DOS_INVALID_DRIVE or DOS_DRIVE_NOT_READY
 uint8_t bios_floppy_type(int drive);     // INT 13h 08h: 4 for a mapped A: or B:, else 0
+
+// A: and B: may also stand for a directory declared a floppy (map line "B: floppy DIR"), which
+// format and Diskcopy may empty and overwrite, or for a FAT12 disk image file ("A: image
+// FILE"), served by our own driver: every call of this header works on it, and an image that
+// is missing, empty or not FAT12 is a drive without a disk (DOS_DRIVE_NOT_READY). An image
+// drive has no host directory: drive_host_root gives "" and dos_host_path fails, so a host
+// program cannot be started on one or given a path into it.
+enum class DriveKind : uint8_t { DIRECTORY, FLOPPY, IMAGE };
+// False for an empty path, and for a floppy or an image on a letter other than A: or B:.
+bool drive_map_set_kind(int drive, DriveKind kind, const std::string& host_path);
+DriveKind drive_kind(int drive);  // DIRECTORY for an unmapped letter
+bool drive_is_image(int drive);
+std::string drive_image_path(int drive);  // empty unless the letter is an image
+
+// The drive map, every drive's current directory and the current drive as options for a
+// companion program ("--clear-drives", "--drive=C:=/", "--image=A:=/x/a.img", "--cd=C:\\WORK",
+// "--current=C:"), one argument each, to be put before the program's own arguments.
+std::vector<std::string> drive_map_arguments();
+// Reads one such option, also in the two-word form "--drive X:=DIR": true when argv[i] is one
+// (i then stands on its last word), false when not; a malformed one is taken and sets error.
+bool drive_map_take_option(int argc, char** argv, int& i, std::string& error);
 
 // Drive and directory (INT 21h 0Eh, 19h, 3Bh, 47h, 39h, 3Ah). After the drive map changes,
 // the first call takes the current drive and directory from the host's working directory
@@ -191,7 +213,7 @@ int dos_free_space_at(const char* path, uint64_t& free_bytes, uint64_t& total_by
 const char* dos_error_text(int code);
 
 // The host path a DOS path resolves to (for the command interpreter and for tests). The final
-// component need not exist; it is then taken as given.
+// component need not exist; it is then taken as given. DOS_ACCESS_DENIED on an image drive.
 int dos_host_path(const char* path, std::string& host_path);
 
 // The DOS path of a host file or directory ("C:\\USR\\BIN"): the deepest ready drive that

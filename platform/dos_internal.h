@@ -15,6 +15,9 @@ namespace pc::dos_detail {
 struct DriveState {
     std::string root;                  // absolute host directory; empty when not mapped
     std::vector<std::string> current;  // host names from the root down to the current directory
+                                       // (the 8.3 names on an image)
+    DriveKind kind = DriveKind::DIRECTORY;
+    std::string image;  // absolute path of the image file; root is then empty
     // The root's real path, kept while the root leads to the same directory.
     std::string canonical_root;
     dev_t root_device = 0;
@@ -107,6 +110,66 @@ bool holds_current_directory(const std::string& host_path, bool ancestors);
 // The copy engine on host paths (dos_copy.cpp): the source to the entry `name` of `dir`.
 int copy_host_file(const std::string& source, const std::string& dir, const std::string& name,
                    DosCopyOptions options, const DosCopyProgress& progress);
+// Where a copy to a DOS path on a directory drive goes: into a directory under the source's
+// name, to NUL, or to the path itself.
+int copy_destination(const char* to, const std::string& source_name, std::string& dir,
+                     std::string& name, bool& to_nul);
+
+// Searches (dos_find.cpp): names and patterns in the 11-character form of a directory entry,
+// and the attribute mask as DOS applies it.
+std::string entry_form(const std::string& name);
+std::string pattern_form(const std::string& pattern);
+bool form_matches(const std::string& pattern, const std::string& entry);
+bool mask_allows(uint8_t attribute, uint8_t mask);
+constexpr uint32_t IMAGE_SEARCH = 0x80000000u;  // the bit that marks a search on an image
+
+// Aliases (dos_names.cpp): the parts an alias is made of, and the alias with a number.
+void split_for_alias(const std::string& host, std::string& base, std::string& extension);
+std::string alias_candidate(const std::string& base, const std::string& extension, unsigned number);
+
+// Handles (dos_files.cpp). A handle of a file on an image has no host descriptor; the image
+// driver keeps the file's place under the same number.
+int take_image_handle(int mode);  // -1 when every handle is in use
+bool free_handle_left();
+std::string typed_name(const char* path);  // the last component as typed
+int open_device(const std::string& name, int access, int& handle);
+
+// Image drives (dos_fat12_*.cpp): every call above on a path or handle of an image drive.
+int image_ready(const std::string& image);  // DOS_OK when the image holds a FAT12 disk
+bool on_image(const char* dos_path);        // the path's drive is an image
+int image_find_first(const char* pattern, uint8_t attributes, DosFind& find);
+int image_find_next(DosFind& find);
+int image_get_attributes(const char* path, uint8_t& attributes);
+int image_set_attributes(const char* path, uint8_t attributes);
+int image_delete(const char* path);
+int image_rename(const char* from, const char* to);
+int image_make_directory(const char* path);
+int image_remove_directory(const char* path);
+int image_set_current_directory(const char* path);
+void image_current_directory(int drive, char out[DOS_PATH_MAX + 1]);
+int image_free_space(int drive, uint16_t& sectors_per_cluster, uint16_t& free_clusters,
+                     uint16_t& bytes_per_sector, uint16_t& total_clusters);
+int image_open(const char* path, int access, int& handle);
+int image_create(const char* path, uint8_t attributes, int& handle);
+void image_close(int handle);
+int image_read(int handle, void* buffer, uint32_t count, uint32_t& done);
+int image_write(int handle, const void* buffer, uint32_t count, uint32_t& done);
+int image_seek(int handle, int64_t offset, int whence, int64_t& position);
+// The file at `temporary` takes the place of the one at `path` in the same directory, with the
+// attribute and stamp given: a new name in place of its own, or the old entry made over to it
+// in one write of the directory, the old clusters freed after.
+int image_take_place(const char* temporary, const char* path, uint8_t attribute, uint16_t date,
+                     uint16_t time);
+int image_replace_file(const char* path, const void* data, uint32_t size);
+int image_copy_file(const char* from, const char* to, DosCopyOptions options,
+                    const DosCopyProgress& progress);
+int image_walk_info(const char* path, DosWalkInfo& info);
+int image_free_space_at(const char* path, uint64_t& free_bytes, uint64_t& total_bytes);
+
+// A host file's contents replaced in one step (dos_replace.cpp): 0, the host's errno, or
+// REPLACE_STOP when a test stopped it between two steps.
+int replace_host_contents(const std::string& host, mode_t mode, bool keep_mode, const void* data,
+                          uint32_t size);
 
 // Attributes, dates and errors.
 uint8_t host_attributes(const struct stat& st, const std::string& host_name);

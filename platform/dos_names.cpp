@@ -39,6 +39,8 @@ std::string alias_part(const std::string& text) {
     return out;
 }
 
+}  // namespace
+
 void split_for_alias(const std::string& host, std::string& base, std::string& extension) {
     std::string name;
     for (char c : host)
@@ -54,7 +56,13 @@ void split_for_alias(const std::string& host, std::string& base, std::string& ex
     if (base.empty()) base = "_";
 }
 
-}  // namespace
+std::string alias_candidate(const std::string& base, const std::string& extension,
+                            unsigned number) {
+    std::string tail = "~" + std::to_string(number);
+    std::string candidate = base.substr(0, 8 - tail.size()) + tail;
+    if (!extension.empty()) candidate += "." + extension;
+    return candidate;
+}
 
 bool device_name(const std::string& name) {
     std::string base = upper_ascii(name.substr(0, name.find('.')));
@@ -122,9 +130,7 @@ void assign_dos_names(std::vector<DirEntry>& entries) {
         split_for_alias(entries[i].host, base, extension);
         unsigned& number = next_number[base.substr(0, 6) + "." + extension];
         for (number = std::max(number, 1u);; ++number) {
-            std::string tail = "~" + std::to_string(number);
-            std::string candidate = base.substr(0, 8 - tail.size()) + tail;
-            if (!extension.empty()) candidate += "." + extension;
+            std::string candidate = alias_candidate(base, extension, number);
             if (used.insert(candidate).second) {
                 entries[i].dos = candidate;
                 ++number;

@@ -286,6 +286,7 @@ int dos_current_disk() {
 
 int dos_set_current_directory(const char* path) {
     if (path == nullptr || path[0] == '\0') return DOS_PATH_NOT_FOUND;
+    if (on_image(path)) return image_set_current_directory(path);
     Target target;
     int result = resolve(path, target);
     if (result != DOS_OK) return result;
@@ -317,6 +318,10 @@ int dos_get_current_directory(int drive, char out[DOS_PATH_MAX + 1]) {
     out[0] = '\0';
     int index = drive == 0 ? dos_state().current_drive : drive - 1;
     if (!drive_mapped(index)) return DOS_INVALID_DRIVE;
+    if (drive_is_image(index)) {
+        image_current_directory(index, out);
+        return DOS_OK;
+    }
     std::string canonical_root;
     if (ready_root(index, canonical_root) == DOS_OK) current_steps(index, canonical_root);
     std::string text =
@@ -328,6 +333,7 @@ int dos_get_current_directory(int drive, char out[DOS_PATH_MAX + 1]) {
 
 int dos_host_path(const char* path, std::string& host_path) {
     host_path.clear();
+    if (on_image(path)) return DOS_ACCESS_DENIED;  // a file on an image has no host path
     Target target;
     int result = resolve(path, target);
     if (result != DOS_OK) return result;

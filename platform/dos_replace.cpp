@@ -92,30 +92,10 @@ void set_replace_step_hook(ReplaceStepHook hook) {
     step_hook = hook;
 }
 
-int dos_replace_file(const char* path, const void* data, uint32_t size) {
-    Target target;
-    int result = resolve(path, target);
-    if (result != DOS_OK) return result;
-    const std::string given = path;
-    const size_t separator = given.find_last_of("\\/:");
-    const std::string typed = separator == std::string::npos ? given : given.substr(separator + 1);
-    if (target.is_root || device_name(typed)) return DOS_ACCESS_DENIED;
-    std::string host = target.path();
-    mode_t mode = 0666;
-    bool keep_mode = false;
-    struct stat st;
-    if (target.exists) {
-        host = canonical_path(host);
-        if (host.empty() || stat(host.c_str(), &st) != 0)
-            return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
-        if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0) return DOS_ACCESS_DENIED;
-        mode = st.st_mode & 07777;
-        keep_mode = true;
-    } else {
-        // Something DOS does not see there (a link leading out of the drive) stays.
-        if (lstat(host.c_str(), &st) == 0) return DOS_ACCESS_DENIED;
-        if (!valid_new_name(target.name)) return DOS_PATH_NOT_FOUND;
-    }
+namespace dos_detail {
+
+int replace_host_contents(const std::string& host, mode_t mode, bool keep_mode, const void* data,
+                          uint32_t size) {
     const size_t slash = host.rfind('/');
     const std::string dir = slash == 0 ? std::string("/") : host.substr(0, slash);
     const std::string name = host.substr(slash + 1);
@@ -142,12 +122,44 @@ int dos_replace_file(const char* path, const void* data, uint32_t size) {
         // The new content is in place; a directory that cannot be flushed changes nothing the
         // program could still mend.
         step(REPLACE_FLUSH_DIRECTORY, [&] { return flush_directory(dir); });
-        return DOS_OK;
+        return 0;
     }
     if (fd >= 0) ::close(fd);
-    if (err == REPLACE_STOP) return DOS_GENERAL_FAILURE;  // stopped as a crash would stop it
+    if (err == REPLACE_STOP) return err;  // stopped as a crash would stop it
     if (!temporary.empty()) ::unlink(temporary.c_str());
-    return dos_error_from_errno(err, DOS_PATH_NOT_FOUND);
+    return err;
+}
+
+}  // namespace dos_detail
+
+int dos_replace_file(const char* path, const void* data, uint32_t size) {
+    if (on_image(path)) return image_replace_file(path, data, size);
+    Target target;
+    int result = resolve(path, target);
+    if (result != DOS_OK) return result;
+    const std::string given = path;
+    const size_t separator = given.find_last_of("\\/:");
+    const std::string typed = separator == std::string::npos ? given : given.substr(separator + 1);
+    if (target.is_root || device_name(typed)) return DOS_ACCESS_DENIED;
+    std::string host = target.path();
+    mode_t mode = 0666;
+    bool keep_mode = false;
+    struct stat st;
+    if (target.exists) {
+        host = canonical_path(host);
+        if (host.empty() || stat(host.c_str(), &st) != 0)
+            return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
+        if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0) return DOS_ACCESS_DENIED;
+        mode = st.st_mode & 07777;
+        keep_mode = true;
+    } else {
+        // Something DOS does not see there (a link leading out of the drive) stays.
+        if (lstat(host.c_str(), &st) == 0) return DOS_ACCESS_DENIED;
+        if (!valid_new_name(target.name)) return DOS_PATH_NOT_FOUND;
+    }
+    int err = replace_host_contents(host, mode, keep_mode, data, size);
+    if (err == REPLACE_STOP) return DOS_GENERAL_FAILURE;
+    return err == 0 ? DOS_OK : dos_error_from_errno(err, DOS_PATH_NOT_FOUND);
 }
 
 }  // namespace pc

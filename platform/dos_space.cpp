@@ -61,6 +61,9 @@ int dos_free_space(int drive, uint16_t& sectors_per_cluster, uint16_t& free_clus
     int index = drive == 0 ? dos_current_disk() : drive - 1;
     int ready = drive_ready(index);
     if (ready != DOS_OK) return ready;
+    if (drive_is_image(index))
+        return image_free_space(index, sectors_per_cluster, free_clusters, bytes_per_sector,
+                                total_clusters);
     uint64_t free_bytes = 0, total_bytes = 0;
     if (!space_source()(drive_host_root(index), free_bytes, total_bytes))
         return DOS_DRIVE_NOT_READY;
@@ -75,6 +78,7 @@ int dos_free_space(int drive, uint16_t& sectors_per_cluster, uint16_t& free_clus
 int dos_free_space_at(const char* path, uint64_t& free_bytes, uint64_t& total_bytes) {
     free_bytes = total_bytes = 0;
     if (path == nullptr) return DOS_PATH_NOT_FOUND;
+    if (on_image(path)) return image_free_space_at(path, free_bytes, total_bytes);
     // Cut the path back, one name at a time, to the first part that can be resolved.
     std::string text = path;
     Target target;

@@ -57,6 +57,7 @@ void set_file_system_type_source(FileSystemTypeSource source) {
 
 int dos_walk_info(const char* path, DosWalkInfo& info) {
     info = DosWalkInfo();
+    if (on_image(path)) return image_walk_info(path, info);
     Target target;
     int result = resolve(path, target);
     if (result != DOS_OK) return result;

@@ -1,5 +1,6 @@
-// The drive map: letters A: to Z: and the host directories they stand for, the drive map
-// file, and the readiness of a drive.
+// The drive map: letters A: to Z: and the host directories or disk images they stand for, the
+// drive map file and the options that carry the map to a companion program, and the readiness
+// of a drive.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "platform/dos_internal.h"
@@ -64,11 +66,37 @@ std::string trim(const std::string& text) {
     return text.substr(first, last - first);
 }
 
-void set_root(int drive, const std::string& root) {
+bool floppy_letter(int drive) {
+    return drive == 0 || drive == 1;
+}
+
+void set_drive(int drive, DriveKind kind, const std::string& path) {
     DosState& state = dos_state();
-    state.drives[drive] = DriveState();
-    state.drives[drive].root = root;
+    DriveState& entry = state.drives[drive];
+    entry = DriveState();
+    entry.root = kind == DriveKind::IMAGE ? std::string() : path;
+    entry.image = kind == DriveKind::IMAGE ? path : std::string();
+    entry.kind = path.empty() ? DriveKind::DIRECTORY : kind;
     if (state.placed && drive == state.current_drive) sync_host_directory();
+}
+
+void set_root(int drive, const std::string& root) {
+    set_drive(drive, DriveKind::DIRECTORY, root);
+}
+
+// "floppy DIR" or "image FILE" after the letter: the kind, and the rest for the path. A lone
+// word, or any other first word, is a plain directory.
+DriveKind take_kind(std::string& dir) {
+    for (auto [word, kind] :
+         {std::pair{"floppy", DriveKind::FLOPPY}, std::pair{"image", DriveKind::IMAGE}}) {
+        size_t length = std::strlen(word);
+        if (dir.size() > length && dir.compare(0, length, word) == 0 &&
+            std::isspace(static_cast<unsigned char>(dir[length]))) {
+            dir = trim(dir.substr(length));
+            return kind;
+        }
+    }
+    return DriveKind::DIRECTORY;
 }
 
 // One line of the drive map file; false when it does not say "X: DIR".
@@ -85,12 +113,14 @@ bool apply_map_line(const std::string& line, const std::string& file_dir) {
         set_root(drive, "");
         return true;
     }
+    DriveKind kind = take_kind(dir);
+    if (kind != DriveKind::DIRECTORY && !floppy_letter(drive)) return false;
     if (dir == "~" || dir.rfind("~/", 0) == 0) {
         const char* home = std::getenv("HOME");
         if (home == nullptr || home[0] != '/') return false;
         dir = std::string(home) + dir.substr(1);
     }
-    set_root(drive, normalize_absolute(dir, file_dir));
+    set_drive(drive, kind, normalize_absolute(dir, file_dir));
     return true;
 }
 
@@ -129,6 +159,13 @@ bool drive_map_set(int drive, const std::string& host_dir) {
     return true;
 }
 
+bool drive_map_set_kind(int drive, DriveKind kind, const std::string& host_path) {
+    if (drive < 0 || drive >= DRIVE_COUNT || host_path.empty()) return false;
+    if (kind != DriveKind::DIRECTORY && !floppy_letter(drive)) return false;
+    set_drive(drive, kind, normalize_absolute(host_path, working_directory()));
+    return true;
+}
+
 void drive_map_clear() {
     DosState& state = dos_state();
     for (DriveState& drive : state.drives)
@@ -149,14 +186,32 @@ void drive_map_default() {
 }
 
 bool drive_mapped(int drive) {
-    return drive >= 0 && drive < DRIVE_COUNT && !dos_state().drives[drive].root.empty();
+    if (drive < 0 || drive >= DRIVE_COUNT) return false;
+    const DriveState& state = dos_state().drives[drive];
+    return !state.root.empty() || !state.image.empty();
 }
 
 std::string drive_host_root(int drive) {
     return drive_mapped(drive) ? dos_state().drives[drive].root : std::string();
 }
 
+DriveKind drive_kind(int drive) {
+    return drive_mapped(drive) ? dos_state().drives[drive].kind : DriveKind::DIRECTORY;
+}
+
+bool drive_is_image(int drive) {
+    return drive_kind(drive) == DriveKind::IMAGE;
+}
+
+std::string drive_image_path(int drive) {
+    return drive_is_image(drive) ? dos_state().drives[drive].image : std::string();
+}
+
 int drive_ready(int drive) {
+    if (drive_is_image(drive)) {
+        if (!drive_mapped(drive)) return DOS_INVALID_DRIVE;
+        return image_ready(dos_state().drives[drive].image);
+    }
     std::string canonical_root;
     return ready_root(drive, canonical_root);
 }

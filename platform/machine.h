@@ -14,8 +14,8 @@ class FrontEnd {
     // command once everything handed over before has been consumed.
     virtual void poll_input() = 0;
     // The program waits for a held button to be released; it is not looking for new input.
-    // A window treats this like any other look; the script runner hands over only what can
-    // complete the release.
+    // A window treats this like any other look while a button is held and answers at once
+    // when none is; the script runner hands over only what can complete the release.
     virtual void poll_release() { poll_input(); }
     virtual uint64_t now_ms() = 0;
     virtual void sleep_ms(uint32_t ms) = 0;

@@ -84,8 +84,10 @@ constexpr int16_t CODE_DOS_PROMPT = 111;
 constexpr int16_t CODE_ZIP = 122;
 constexpr int16_t CODE_UNZIP = 85;
 constexpr int16_t CODE_INSTALL = 105;
-constexpr int16_t CODE_INFORMATION = 118;
+constexpr int16_t CODE_INFORMATION = 118;  // v, and ? (CODE_QUESTION_MARK)
+constexpr int16_t CODE_QUESTION_MARK = 63;
 constexpr int16_t CODE_ADD_ICON = 6000;
+constexpr int16_t CODE_EDIT_ICON = 6001;
 constexpr int16_t CODE_EXIT = 1107;
 constexpr int16_t CODE_QUIT = 113;
 

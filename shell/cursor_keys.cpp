@@ -162,19 +162,6 @@ bool paging_key(int16_t code, Level& next) {
 
 }  // namespace
 
-int page_size() {
-    if (!text_view()) return ICON_VIEW_PAGE;
-    return directory_model.indicators.long_lines != 0 ? TEXT_VIEW_PAGE_EXT : TEXT_VIEW_PAGE;
-}
-
-void apply_page_bounds() {
-    EntryTable& e = entries;
-    const int page = page_size();
-    const int last_page = text_view() ? e.entry_count - page + 1 : e.entry_count - page;
-    e.top_index = to16(std::max<int>(std::min<int>(e.top_index, last_page), e.first_shown));
-    e.last_shown = to16(std::min<int>(e.top_index + page - 1, e.entry_count - 1));
-}
-
 void clamp_current_entry() {
     EntryTable& e = entries;
     if (e.current_entry > e.last_shown) e.current_entry = e.last_shown;

@@ -1,8 +1,6 @@
 #include "shell/desktop.h"
 
-#include <cstring>
-
-#include "filemgr/directory_model.h"
+#include "filemgr/panel_view.h"
 #include "files/settings.h"
 #include "gfx/draw.h"
 #include "gfx/mouse.h"
@@ -20,10 +18,6 @@ namespace {
 constexpr uint8_t BLACK = 0;
 constexpr uint8_t DARK_GREY = 8;
 constexpr uint8_t WHITE = 15;
-
-bool text_view() {
-    return directory_model.indicators.text_view != 0;
-}
 
 }  // namespace
 
@@ -72,27 +66,4 @@ void draw_menu_band() {
     draw_state.line_colour = DARK_GREY;
     hline(0, MENU_BAND_BOTTOM, SCREEN_W - 1);
     vline(SCREEN_W - 1, MENU_BAND_TOP, MENU_BAND_BOTTOM);
-}
-
-void draw_panel_background() {
-    hide_pointer();
-    const uint8_t background =
-        text_view() ? scheme_colour(COLOUR_TEXT_DIR_BACKGROUND) : scheme_colour(COLOUR_DESKTOP);
-    fill_rect(0, PANEL_TOP, SCREEN_W - 1, PANEL_BOTTOM, background);
-    draw_state.line_colour = BLACK;
-    hline(8, PANEL_FRAME_Y, 631);
-}
-
-void show_status(const char* text) {
-    hide_pointer();
-    const uint8_t bar =
-        text_view() ? scheme_colour(COLOUR_DIR_MESSAGE_BAR) : scheme_colour(COLOUR_MESSAGE_BAR);
-    const uint8_t ink =
-        text_view() ? scheme_colour(COLOUR_DIR_MESSAGE_TEXT) : scheme_colour(COLOUR_MESSAGE_TEXT);
-    fill_rect(0, STATUS_TOP, SCREEN_W - 1, STATUS_BOTTOM, bar);
-    char line[STATUS_TEXT_MAX + 1];
-    std::strncpy(line, text, STATUS_TEXT_MAX);
-    line[STATUS_TEXT_MAX] = '\0';
-    set_text_colours(bar, ink);
-    draw_text_raw(STATUS_TEXT_X, STATUS_TOP, line);
 }

@@ -1,18 +1,11 @@
-// The desktop's fixed parts: the title bar with its two boxes, the menu-bar band in its two
-// looks, the panel's background and frame, and the status line.
+// The desktop's fixed parts: the title bar with its two boxes and the menu-bar band in its two
+// looks. The panel below them and the status line are the file panel's (filemgr/panel_view).
 #pragma once
 #include <cstdint>
 
 constexpr int TITLE_BAR_BOTTOM = 18;
 constexpr int MENU_BAND_TOP = 19;
 constexpr int MENU_BAND_BOTTOM = 77;
-constexpr int PANEL_FRAME_Y = 78;
-constexpr int PANEL_TOP = 79;
-constexpr int PANEL_BOTTOM = 464;
-constexpr int STATUS_TOP = 465;
-constexpr int STATUS_BOTTOM = 479;
-constexpr int STATUS_TEXT_X = 8;
-constexpr int STATUS_TEXT_MAX = 79;
 constexpr int TITLE_LINE_X = 621;
 constexpr int CLOSE_BOX_X = 622;
 constexpr int CLOSE_BOX_Y = 1;
@@ -38,9 +31,3 @@ void choose_menu_bar_colours();
 
 void draw_title_bar();
 void draw_menu_band();
-
-// The panel area in the current view's background and the frame line above it.
-void draw_panel_background();
-
-// The status line in the current view's colours, with text cut to 79 characters.
-void show_status(const char* text);

@@ -5,6 +5,7 @@
 
 #include "dos/hooks.h"
 #include "filemgr/directory_model.h"
+#include "filemgr/panel_view.h"
 #include "filemgr/paths.h"
 #include "files/applications.h"
 #include "files/picture_library.h"
@@ -33,16 +34,6 @@ bool animating() {
 uint16_t frame_pause_ms() {
     const int delay = std::clamp<int>(settings.anim_delay, 0, ICON_DELAY_MAX);
     return static_cast<uint16_t>(ICON_ANIMATION_MS + ICON_DELAY_STEP_MS * delay);
-}
-
-// A frame's picture with its bottom-left corner at (x, bottom), when it is run-length, plain
-// or masked; the second plain code is drawn as plain.
-void draw_frame(int frame, int x, int bottom) {
-    const uint8_t* record = picture_record(frame);
-    if (record == nullptr) return;
-    int format = image_format(record);
-    if (format == IMAGE_FORMAT_PLAIN_ALT) format = IMAGE_FORMAT_PLAIN;
-    draw_image_by_format(format, x, bottom, record, picture_record_size(frame));
 }
 
 int played_cycles(int cycles) {
@@ -75,26 +66,7 @@ void entry_title(const char* name, char* title) {
 }  // namespace
 
 int16_t entry_picture_slot(uint8_t kind) {
-    switch (kind) {
-        case KIND_BAT:
-        case KIND_COM:
-        case KIND_EXE:
-            return 5;
-        case KIND_ZIP:
-            return 7;
-        case KIND_LZH:
-            return 8;
-        case KIND_FLOPPY:
-            return 0;
-        case KIND_DRIVE:
-            return 1;
-        case KIND_DIRECTORY:
-            return 4;
-        case KIND_PARENT:
-            return 3;
-        default:
-            return 6;
-    }
+    return static_cast<int16_t>(kind_picture_slot(kind));
 }
 
 Level install_entry(int16_t& code) {
@@ -166,13 +138,21 @@ void move_icon(int a, int b) {
     insert_icon(b);
 }
 
+void draw_picture_frame(int frame, int x, int bottom) {
+    const uint8_t* record = picture_record(frame);
+    if (record == nullptr) return;
+    int format = image_format(record);
+    if (format == IMAGE_FORMAT_PLAIN_ALT) format = IMAGE_FORMAT_PLAIN;
+    draw_image_by_format(format, x, bottom, record, picture_record_size(frame));
+}
+
 void draw_menu_icon(int k, int frame) {
     hide_pointer();
     const int x = MENU_ICON_LEFT + MENU_ICON_STEP * k;
     fill_rect(x, MENU_ICON_TOP, x + MENU_ICON_SIZE - 1, MENU_ICON_BOTTOM,
               desktop_state.bar_background);
     if (k < 0 || k >= MENU_ICON_COUNT) return;
-    draw_frame(frame, x, MENU_ICON_BOTTOM);
+    draw_picture_frame(frame, x, MENU_ICON_BOTTOM);
 }
 
 void draw_menu_bar() {
@@ -207,7 +187,7 @@ void animate_icon(int i) {
         for (int f = 0; f < frames; ++f) {
             hide_pointer();
             fill_rect(x, top, x + MENU_ICON_SIZE - 1, bottom, scheme_colour(COLOUR_DESKTOP));
-            draw_frame(first_frame(icon.picture) + f, x, bottom);
+            draw_picture_frame(first_frame(icon.picture) + f, x, bottom);
             delay_ms(frame_pause_ms());
         }
     }

@@ -11,19 +11,11 @@ constexpr int MENU_ICON_LEFT = 8;  // icon k's box starts at 32k + 8
 constexpr int MENU_ICON_STEP = 32;
 constexpr int MENU_ICON_SIZE = 32;
 
-// The pictures of the icon view's cells (6 a row, 36 a page): columns 104 pixels apart from
-// x 40, rows 64 pixels apart, the picture's bottom row at 124 in the first.
-constexpr int ICON_CELL_LEFT = 40;
-constexpr int ICON_CELL_STEP_X = 104;
-constexpr int ICON_CELL_BOTTOM = 124;
-constexpr int ICON_CELL_STEP_Y = 64;
-constexpr int ICON_CELL_TOP = 92;
-
 constexpr int ICON_ANIMATION_MS = 350;  // and 100 ms more for each step of the delay
 constexpr int ICON_DELAY_STEP_MS = 100;
 constexpr int ICON_DELAY_MAX = 9;
 
-// The picture slot of an entry that is no icon, by its kind.
+// The picture slot of an entry that is no icon, by its kind (the panel's own table).
 int16_t entry_picture_slot(uint8_t kind);
 
 // Makes the current panel entry an icon (key i). On an icon it hands on 6000 (a new icon
@@ -36,6 +28,10 @@ void remove_icon(int i);
 bool insert_icon(int i);
 // Moves the icon of slot a to slot b, through slot 0.
 void move_icon(int a, int b);
+
+// A frame of the picture library with its bottom-left corner at (x, bottom), when it is
+// run-length, plain or masked; the second plain code is drawn as plain.
+void draw_picture_frame(int frame, int x, int bottom);
 
 void draw_menu_bar();
 // The menu icon's box in the menu-bar background and the frame's picture in it; above 18 only

@@ -2,12 +2,14 @@
 // on icons that fill a command's placeholders.
 #include <cstring>
 
+#include "accessories/clock.h"
 #include "archive/archive_list.h"
 #include "dos/bios.h"
 #include "dos/dos.h"
 #include "dos/hooks.h"
 #include "filemgr/entry_table.h"
 #include "filemgr/location.h"
+#include "filemgr/panel_view.h"
 #include "filemgr/paths.h"
 #include "files/applications.h"
 #include "files/ini.h"
@@ -173,7 +175,7 @@ int16_t keyword_result(int keyword) {
         case KEYWORD_DESKTOP:
             return take_desktop_names(shell_state.command_line);
         case KEYWORD_CLOCK:
-            sound_beep();
+            show_clock();
             return RESULT_INPUT;
         case KEYWORD_TREE:
             return CODE_TREE;

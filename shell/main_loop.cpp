@@ -6,11 +6,11 @@
 
 #include "accessories/reader.h"
 #include "dos/bios.h"
-#include "dos/dos.h"
-#include "dos/drives.h"
 #include "dos/keyboard.h"
 #include "filemgr/directory_model.h"
-#include "filemgr/paths.h"
+#include "filemgr/location.h"
+#include "filemgr/panel_view.h"
+#include "filemgr/top_bar.h"
 #include "files/applications.h"
 #include "files/ini.h"
 #include "files/picture_library.h"
@@ -22,20 +22,20 @@
 #include "shell/cursor_keys.h"
 #include "shell/desktop.h"
 #include "shell/icon_bar.h"
+#include "shell/icon_dialog.h"
+#include "shell/setup_dialog.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "ui/button.h"
 #include "ui/keys.h"
 #include "ui/popup_menu.h"
+#include "ui/scroll_bar.h"
 #include "ui/shown.h"
-#include "ui/window.h"
 
 namespace {
 
 constexpr int POINTER_CENTRE_X = 320;
 constexpr int POINTER_CENTRE_Y = 200;
-constexpr int PANEL_WINDOW_TOP = 5;
-constexpr int PANEL_WINDOW_BOTTOM = 28;       // row 29 is the status line
 constexpr int MENU_ICONS_RIGHT = 616;         // menu icons answer for 8 < x < 616
 constexpr int16_t CODE_NAME_MENU_ICON = 126;  // the query tool names the menu icon
 constexpr int16_t CODE_USER_EXTENSION = 109;
@@ -88,6 +88,7 @@ Level restart() {
     choose_menu_bar_colours();
     enter_graphics();
     use_font(main_font());
+    save_font();
     shell_state.tree_kept = false;
     shell_state.reopen_icon_dialog = false;
     return LEVEL_REDRAW;
@@ -106,14 +107,14 @@ void redraw() {
     shell_state.drop_target = -1;
     command_state.last_drop_icon = -1;
     desktop_state.desktop_drawn = true;
+    top_bar.labels_due = true;
 }
 
 void rescan() {
     entries.top_index = entries.current_entry = entries.first_shown;
     entries.archive_view = false;
-    read_current_path();
+    read_location(shell_state.current_path, SETTING_TEXT_SIZE);
     copy_setting(listed_path, SETTING_TEXT_SIZE, shell_state.current_path);
-    measure_free_space(dos_current_disk());
 }
 
 void rebuild() {
@@ -124,15 +125,21 @@ void rebuild() {
     }
 }
 
-void relayout() {
+// The icon-bar icons lead the panel while App is on, except in the archive view.
+int16_t first_shown_now() {
     const bool icons_first = directory_model.indicators.show_icons != 0 && !entries.archive_view;
-    entries.first_shown = icons_first ? 1 : entries.icon_count;
+    return icons_first ? 1 : entries.icon_count;
+}
+
+void relayout() {
+    entries.first_shown = first_shown_now();
     draw_panel_background();
     show_status("");
 }
 
 void buttons() {
-    set_window_geometry(0, PANEL_WINDOW_TOP, TEXT_COLS - 1, PANEL_WINDOW_BOTTOM);
+    set_panel_window();
+    draw_top_bar(desktop_state.bar_background, desktop_state.bar_text);
 }
 
 void repaint() {
@@ -174,13 +181,21 @@ int16_t read_event() {
     return code;
 }
 
+// The entry under the cursor is drawn highlighted while the loop waits for the event, and
+// plain again before the event is carried out; an empty panel has no selection.
 int16_t input() {
     clamp_current_entry();
     shell_state.typed_argument = false;
     command_state.from_started_icon = false;
     shown_texts.dialog[0] = '\0';
     hide_pointer();
+    const bool selection = !panel_empty();
+    if (selection) {
+        if (text_view_shown()) scroll_bar_show_item(entries.current_entry, entries.entry_count);
+        draw_entry(entries.current_entry, true);
+    }
     const int16_t code = read_event();
+    if (selection) draw_entry(entries.current_entry, false);
     // The window was closed or the script ended: the shell leaves as on EXIT.
     return dos_input_closed() ? KEY_ALT_F4 : code;
 }
@@ -234,6 +249,83 @@ Level toggle_bar_design(int16_t&) {
         settings.bar_design == BAR_DESIGN_WHITE ? BAR_DESIGN_RAISED : BAR_DESIGN_WHITE;
     choose_menu_bar_colours();
     return LEVEL_RESTART;
+}
+
+void flip(uint8_t& flag) {
+    flag = flag != 0 ? 0 : 1;
+}
+
+// The indicators. App and Fil made with Ctrl-A and Ctrl-F keep the cursor where it was.
+Level toggle_show_icons(int16_t&) {
+    flip(directory_model.indicators.show_icons);
+    return LEVEL_REBUILD;
+}
+
+Level toggle_show_files(int16_t&) {
+    flip(directory_model.indicators.show_files);
+    return LEVEL_REBUILD;
+}
+
+Level toggle_view(int16_t&) {
+    flip(directory_model.indicators.text_view);
+    return LEVEL_RELAYOUT;
+}
+
+Level toggle_long_lines(int16_t&) {
+    flip(directory_model.indicators.long_lines);
+    return LEVEL_RELAYOUT;
+}
+
+// App by Space only moves the cursor to the new first entry; the table is not scanned.
+Level toggle_applications(int16_t&) {
+    flip(directory_model.indicators.show_icons);
+    entries.first_shown = first_shown_now();
+    entries.top_index = entries.current_entry = entries.first_shown;
+    return LEVEL_RELAYOUT;
+}
+
+// Srt on sorts what is listed at once, tags and all; off, a new scan gives DOS's order.
+Level toggle_sort(int16_t&) {
+    flip(directory_model.indicators.sort_by_name);
+    if (directory_model.indicators.sort_by_name == 0) return LEVEL_RESCAN;
+    sort_listing();
+    return LEVEL_BUTTONS;
+}
+
+Level toggle_exe(int16_t&) {
+    flip(directory_model.filters.exe);
+    return LEVEL_RESCAN;
+}
+
+Level toggle_com(int16_t&) {
+    flip(directory_model.filters.com);
+    return LEVEL_RESCAN;
+}
+
+Level toggle_bat(int16_t&) {
+    flip(directory_model.filters.bat);
+    return LEVEL_RESCAN;
+}
+
+Level toggle_any(int16_t&) {
+    flip(directory_model.filters.any);
+    return LEVEL_RESCAN;
+}
+
+Level toggle_dir(int16_t&) {
+    flip(directory_model.filters.dir);
+    return LEVEL_RESCAN;
+}
+
+Level toggle_zip(int16_t&) {
+    flip(directory_model.filters.zip);
+    return LEVEL_RESCAN;
+}
+
+// A to H: that drive made current, unchecked.
+Level drive_key(int16_t& code) {
+    change_drive(static_cast<char>(code));
+    return LEVEL_RESCAN;
 }
 
 Level save_desktop(int16_t&) {
@@ -293,6 +385,16 @@ Level delete_key(int16_t&) {
     return LEVEL_INPUT;
 }
 
+// ? and v on an icon edit it.
+Level view_entry(int16_t& code) {
+    if (!on_icon(entries.current_entry)) {
+        sound_beep();
+        return LEVEL_INPUT;
+    }
+    code = CODE_EDIT_ICON;
+    return LEVEL_DISPATCH;
+}
+
 // The system menu under the system-menu box; the answer is dispatched as an action code.
 Level system_menu(int16_t& code) {
     static const char* const LABELS[] = {"", " About.. .   h", " S_etup", " User ex_t.", " Q_uit",
@@ -340,15 +442,41 @@ struct Action {
 
 const Action ACTIONS[] = {
     {CODE_NOTHING, nothing},
+    {CODE_CTRL_A, toggle_show_icons},
+    {CODE_CTRL_F, toggle_show_files},
+    {KEY_TAB, toggle_view},
     {CODE_CTRL_Q, leave_to_start_directory},
     {CODE_ALT_X, leave_to_start_directory},
     {KEY_ALT_F4, leave_to_start_directory},
+    {' ', toggle_applications},
+    {'+', toggle_long_lines},
+    {'<', toggle_sort},
+    {'A', drive_key},
+    {'B', drive_key},
+    {'C', drive_key},
+    {'D', drive_key},
+    {'E', drive_key},
+    {'F', drive_key},
+    {'G', drive_key},
+    {'H', drive_key},
+    {'Z', toggle_zip},
+    {'a', toggle_any},
+    {'b', toggle_bat},
+    {'c', toggle_com},
+    {'d', toggle_dir},
+    {'e', toggle_exe},
     {CODE_QUIT_HERE, leave_here},
+    {'r', toggle_dir},
     {CODE_ALT_W, toggle_bar_design},
     {CODE_F2, save_desktop},
     {CODE_SYSTEM_MENU, system_menu},
     {KEY_ENTER, enter},
     {CODE_INSTALL, install_entry},
+    {CODE_ADD_ICON, add_empty_icon},
+    {CODE_EDIT_ICON, edit_icon},
+    {CODE_QUESTION_MARK, view_entry},
+    {CODE_INFORMATION, view_entry},
+    {CODE_SETUP, run_setup},
     {CODE_USER_EXTENSION, user_extension},
     {CODE_F4, reload},
     {KEY_INS, move_dropped_icon},
@@ -405,12 +533,7 @@ Level dispatch(int16_t& code) {
 }  // namespace
 
 void read_current_path() {
-    char* path = shell_state.current_path;
-    char drive[3] = {static_cast<char>('A' + dos_current_disk()), ':', '\0'};
-    char directory[DOS_PATH_MAX + 1] = "";
-    if (dos_get_current_directory(0, directory) != DOS_OK) directory[0] = '\0';
-    copy_setting(path, SETTING_TEXT_SIZE, drive);
-    join_path(path, SETTING_TEXT_SIZE, directory);
+    read_location_path(shell_state.current_path, SETTING_TEXT_SIZE);
 }
 
 uint32_t tagged_byte_total() {
@@ -460,7 +583,8 @@ void run_main_loop() {
                 level = LEVEL_PANEL;
                 break;
             case LEVEL_PANEL:
-                apply_page_bounds();
+                draw_panel_page();
+                show_location_and_space(shell_state.current_path);
                 // The tree window or the icon dialog opens again over the redrawn panel.
                 level = shell_state.tree_kept || shell_state.reopen_icon_dialog ? LEVEL_DISPATCH
                                                                                 : LEVEL_INPUT;

@@ -5,6 +5,8 @@
 #include "files/ini.h"
 
 constexpr int16_t CODE_NOTHING = 0;
+constexpr int16_t CODE_CTRL_A = 1;
+constexpr int16_t CODE_CTRL_F = 6;
 constexpr int16_t CODE_CTRL_Q = 17;
 constexpr int16_t CODE_QUIT_HERE = 113;  // q
 constexpr int16_t CODE_ALT_W = 1017;

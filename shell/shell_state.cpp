@@ -152,6 +152,7 @@ void append_shell_state_json(std::string& json) {
     }
     json += ']';
     json_number(json, "drop_target", st.drop_target);
+    json_text(json, "destination_path", st.destination_path);
     json_boolean(json, "tree_kept", st.tree_kept);
     json_boolean(json, "reopen_icon_dialog", st.reopen_icon_dialog);
     json_boolean(json, "ini_loaded", st.ini_loaded);

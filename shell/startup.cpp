@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "accessories/clock.h"
 #include "accessories/reader.h"
 #include "archive/archive_list.h"
 #include "archive/archive_message.h"
@@ -10,6 +11,7 @@
 #include "dos/hooks.h"
 #include "dos/memory.h"
 #include "filemgr/directory_model.h"
+#include "filemgr/panel_view.h"
 #include "files/applications.h"
 #include "files/ini.h"
 #include "files/picture_library.h"
@@ -19,6 +21,7 @@
 #include "gfx/palette.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
+#include "shell/icon_dialog.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "ui/message_box.h"
@@ -38,11 +41,14 @@ void reset_run_state() {
     reset_gfx_state();
     reset_ui_state();
     reset_file_manager_state();
+    reset_panel_state();
     reset_files_state();
     reset_archive_state();
     reset_reader_settings();
+    reset_clock_state();
     reset_shell_state();
     reset_command_state();
+    reset_icon_dialog_state();
     reset_desktop_state();  // its colours come from the colour scheme
 }
 

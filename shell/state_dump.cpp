@@ -1,9 +1,12 @@
 #include "shell/state_dump.h"
 
+#include "accessories/clock.h"
 #include "accessories/reader.h"
 #include "dos/dos.h"
 #include "dos/hooks.h"
 #include "filemgr/entry_table.h"
+#include "filemgr/location.h"
+#include "filemgr/panel_view.h"
 #include "files/applications.h"
 #include "files/json_writer.h"
 #include "files/picture_library.h"
@@ -48,6 +51,25 @@ void append_entries(std::string& json) {
         json += '}';
     }
     json += ']';
+}
+
+// The panel as drawn: its view, the status line, the footer, the free space of the title bar
+// and the text of every page position.
+void append_panel(std::string& json) {
+    const PanelView& p = panel_view;
+    json_member(json, "panel");
+    json += '{';
+    json_text(json, "view", text_view_shown() ? "text" : "icon");
+    json_text(json, "status_line", p.status_line);
+    json_text(json, "footer", p.footer);
+    json_text(json, "title_space", location.title_space);
+    json_member(json, "cells");
+    json += '[';
+    for (int i = 0; i < p.cell_count && i < PANEL_CELLS; ++i) {
+        if (i > 0) json += ',';
+        append_json_string(json, p.cells[i]);
+    }
+    json += "]}";
 }
 
 void append_icons(std::string& json) {
@@ -121,9 +143,11 @@ void dump_shell_state(std::string& json) {
     json_text(json, "error_box", shell_run.error_text);
     append_ranges(json);
     append_entries(json);
+    append_panel(json);
     append_icons(json);
     append_ui(json);
     json_number(json, "clock_ms", static_cast<long long>(clock_ms()));
+    append_clock_json(json);
     append_reader(json);
     append_session(json);
     json += '}';

@@ -18,6 +18,7 @@ constexpr int16_t KEY_EXTENDED = 1000;
 constexpr int16_t KEY_ALT_R = 1019;
 constexpr int16_t KEY_ALT_S = 1031;
 constexpr int16_t KEY_ALT_L = 1038;
+constexpr int16_t KEY_ALT_B = 1048;
 constexpr int16_t KEY_ALT_M = 1050;
 constexpr int16_t KEY_F1 = 1059;
 constexpr int16_t KEY_HOME = 1071;

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/dos_host.h"
 #include "platform/entry/options.h"
 #include "platform/headless/script_runner.h"
@@ -15,7 +17,7 @@
 
 namespace {
 
-// Default map, then drives.map in the program directory, then the --drive options in order.
+// Default map, then drives.map in the program directory, then the drive options in order.
 bool set_up_drives(const pc::PlatformOptions& options, const char* argv0) {
     pc::drive_map_default();
     const std::string map = pc::program_drive_map_path(argv0);
@@ -31,9 +33,10 @@ bool set_up_drives(const pc::PlatformOptions& options, const char* argv0) {
             return false;
         }
     }
-    for (const auto& [drive, dir] : options.drives) {
-        if (!pc::drive_map_set(drive, dir)) {
-            std::fprintf(stderr, "ov: cannot map %c: to %s\n", 'A' + drive, dir.c_str());
+    for (const pc::DriveOption& option : options.drives) {
+        if (!pc::drive_map_set_kind(option.drive, option.kind, option.path)) {
+            std::fprintf(stderr, "ov: cannot map %c: to %s\n", 'A' + option.drive,
+                         option.path.c_str());
             return false;
         }
     }
@@ -98,6 +101,8 @@ int main(int argc, char** argv) {
         else if (!runner.load(options.script))
             return 2;
         pc::set_front_end(&runner);
+        // Virtual time drives the clock, from the host's time unless --time names a moment.
+        pc::start_clock_at(options.time_set ? options.start_time : std::time(nullptr));
         int status = pc::run_session(session);
         pc::set_front_end(nullptr);
         runner.finish();
@@ -114,6 +119,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     pc::set_front_end(&window);
+    if (options.time_set) pc::start_clock_at(options.start_time);
     int status = pc::run_session(session);
     pc::set_front_end(nullptr);
     return status;

@@ -344,8 +344,10 @@ void SdlFrontEnd::poll_input() {
         return;
     }
     // A program that keeps asking with nothing happening sleeps here until the next event,
-    // so an idle loop does not keep a core busy.
+    // so an idle loop does not keep a core busy. A key already queued is input the program
+    // has yet to read: no sleep then, or it would wait for the next event to read it.
     if (++empty_polls_ <= BUSY_POLLS) return;
+    if (keyboard().head != keyboard().tail) return;
     // A held button event stays at the head of the queue; wait without taking it.
     if (button_event_held()) {
         SDL_Delay(1);
@@ -366,8 +368,21 @@ void SdlFrontEnd::poll_quiet() {
     poll_busy();
 }
 
+// A release wait with no button held ends at once: it takes the events that came and does
+// what is due, but it is no look for input and never sleeps (a redraw that checks for a
+// release would otherwise stop there until the next event).
+void SdlFrontEnd::poll_release() {
+    if (mouse().buttons != 0)
+        poll_input();
+    else
+        poll_busy();
+}
+
 void SdlFrontEnd::sleep_ms(uint32_t ms) {
     uint64_t deadline = SDL_GetTicks64() + ms;
+    // A program that sleeps between its looks for input is not spinning: its next looks must
+    // not wait for an event, or a display it keeps up to date (a running clock) would stop.
+    empty_polls_ = 0;
     handle_pending_events();
     do_duties();
     for (uint64_t now = SDL_GetTicks64(); now < deadline; now = SDL_GetTicks64()) {

@@ -33,6 +33,7 @@ class SdlFrontEnd : public FrontEnd {
     bool open(const WindowOptions& options, std::string& error);
 
     void poll_input() override;
+    void poll_release() override;
     void poll_busy() override;
     void poll_quiet() override;
     uint64_t now_ms() override;

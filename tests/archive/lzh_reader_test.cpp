@@ -264,19 +264,19 @@ TEST_F(LzhReaderTest, ADamagedArchiveKeepsWhatWasListed) {
     }
 }
 
-TEST_F(LzhReaderTest, AnArchiveOfTwoThousandMembersFillsTheTable) {
+TEST_F(LzhReaderTest, AnArchiveLargerThanTheTableFillsIt) {
     std::string bytes;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < ENTRY_SLOTS + 100; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "DIR\\F%04d.TXT", i);
         bytes +=
             lzh_level1_member(name, std::string(static_cast<size_t>(i % 5), 'x'), DATE_1994_03_07);
     }
     drive.write("BIG.LZH", bytes + '\0');
-    ASSERT_EQ(lha_listing(drive, "BIG.LZH").size(), 2000u);
+    ASSERT_EQ(lha_listing(drive, "BIG.LZH").size(), static_cast<size_t>(ENTRY_SLOTS + 100));
     ASSERT_EQ(list_lzh_archive("BIG.LZH"), ENTRY_SLOTS);
     std::vector<Listed> listed = listed_entries(ENTRY_SLOTS);
-    for (int i : {0, 1, 300, 510, 511}) {
+    for (int i : {0, 1, 511, 512, ENTRY_SLOTS - 1}) {
         char name[16];
         std::snprintf(name, sizeof name, "F%04d.TXT", i);
         EXPECT_EQ(listed[i].name, name);

@@ -418,9 +418,9 @@ TEST_F(ZipReaderTest, ADamagedCentralDirectoryKeepsWhatWasListed) {
     }
 }
 
-TEST_F(ZipReaderTest, AnArchiveOfTwoThousandMembersFillsTheTable) {
+TEST_F(ZipReaderTest, AnArchiveLargerThanTheTableFillsIt) {
     std::string list;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < ENTRY_SLOTS + 100; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "f%04d.txt", i);
         drive.write(name, std::string(static_cast<size_t>(i % 7), 'x'));
@@ -430,7 +430,7 @@ TEST_F(ZipReaderTest, AnArchiveOfTwoThousandMembersFillsTheTable) {
     ASSERT_EQ(run_in(drive.root(), "zip -q BIG.ZIP -@ < names.lst"), 0);
     ASSERT_EQ(list_zip_directory("BIG.ZIP"), ENTRY_SLOTS);
     std::vector<Listed> listed = listed_entries(ENTRY_SLOTS);
-    for (int i : {0, 1, 255, 510, 511}) {
+    for (int i : {0, 1, 511, 512, ENTRY_SLOTS - 1}) {
         char name[16];
         std::snprintf(name, sizeof name, "f%04d.txt", i);
         EXPECT_EQ(listed[i].name, name);

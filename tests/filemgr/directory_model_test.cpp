@@ -16,6 +16,7 @@
 
 #include "dos/dos.h"
 #include "platform/dos_host.h"
+#include "tests/platform/fat12_support.h"
 #include "tests/support/temp_drive.h"
 
 namespace fs = std::filesystem;
@@ -81,7 +82,7 @@ TEST_F(ScanTest, DrivesComeFirstWithTheirKinds) {
 }
 
 TEST_F(ScanTest, TableFillsWithDirectoriesFirst) {
-    for (int i = 0; i < 600; ++i)
+    for (int i = 0; i < ENTRY_SLOTS + 100; ++i)
         dir("d" + std::to_string(i));
     file("late.exe");
     entries.icon_count = 20;
@@ -89,11 +90,19 @@ TEST_F(ScanTest, TableFillsWithDirectoriesFirst) {
     EXPECT_EQ(entries.first_dir, 21);  // C: only
     EXPECT_EQ(entries.first_file, ENTRY_SLOTS);
     EXPECT_EQ(entries.entry_count, ENTRY_SLOTS);
-    EXPECT_EQ(entries.first_file - entries.first_dir, 491);
+    EXPECT_EQ(entries.first_file - entries.first_dir, ENTRY_SLOTS - 21);
+}
+
+// More than the DOS-era 512 slots: a host directory such as /usr/bin is listed whole.
+TEST_F(ScanTest, AHostDirectoryOfTwoThousandFilesIsListedWhole) {
+    for (int i = 0; i < 2000; ++i)
+        file("f" + std::to_string(i) + ".exe");
+    scan_directory();
+    EXPECT_EQ(entries.entry_count - entries.first_file, 2000);
 }
 
 TEST_F(ScanTest, FilesStopAtTheLastSlot) {
-    for (int i = 0; i < 520; ++i)
+    for (int i = 0; i < ENTRY_SLOTS + 8; ++i)
         file("f" + std::to_string(i) + ".exe");
     scan_directory();
     EXPECT_EQ(entries.entry_count, ENTRY_SLOTS);
@@ -209,6 +218,32 @@ TEST_F(ScanTest, FileFieldsComeFromTheSearch) {
     EXPECT_EQ(entries.kind[big + 1], KIND_COM);
 }
 
+TEST_F(ScanTest, AnImageDriveListsItsDiskAsADirectoryDriveWould) {
+    std::string image = (root / "a.img").string();
+    fat12_test::mformat(image, 1440);
+    file("game", 3000);
+    file("note");
+    fat12_test::mcopy(image, (root / "game").string(), "/GAME.EXE");
+    fat12_test::mcopy(image, (root / "note").string(), "/A long note.txt");
+    fat12_test::mtools_do("mmd", image, {"::/SAVES"});
+    fat12_test::mtools_do("mattrib", image, {"+r", "::/GAME.EXE"});
+    ASSERT_TRUE(pc::drive_map_set_kind(0, pc::DriveKind::IMAGE, image));
+    dos_select_disk(0);
+    directory_model.filters.any = 1;
+    scan_directory();
+    EXPECT_EQ(names(1, entries.first_dir), (std::vector<std::string>{"A:", "C:"}));
+    EXPECT_EQ(entries.kind[1], KIND_FLOPPY);
+    EXPECT_EQ(dirs(), (std::vector<std::string>{"saves"}));
+    ASSERT_EQ(files(), (std::vector<std::string>{"game.exe", "alongn~1.txt"}));
+    EXPECT_EQ(entries.size[entries.first_file], 3000u);
+    EXPECT_EQ(entries.kind[entries.first_file], KIND_EXE);
+    EXPECT_EQ(entries.read_only_mark[entries.first_file], '*');
+    enter("A:\\SAVES");
+    scan_directory();
+    EXPECT_EQ(dirs(), (std::vector<std::string>{".."}));
+    EXPECT_EQ(files(), (std::vector<std::string>{}));
+}
+
 TEST_F(ScanTest, SortOrderComparesLettersInUpperCase) {
     for (const char* name : {"zeta", "alpha", "_x", "beta"})
         file(name);
@@ -241,6 +276,34 @@ TEST_F(ScanTest, TagsFollowTheirFilesThroughASort) {
     scan_directory();
     for (int i = entries.icon_count; i < ENTRY_SLOTS; ++i)
         EXPECT_EQ(entries.tag[i], TAG_NONE);
+}
+
+// What Srt does when it is turned on: each range sorted in place, the tags with their files.
+TEST(SortListing, DirectoriesAndFilesEachInTheirRangeTagsKept) {
+    std::memset(&entries, 0, sizeof entries);
+    const char* names[] = {"icon", "D:",    "C:",    "zed",   "..",    "-old",
+                           "mid",  "b.txt", "c.exe", "a.bat", "e.zip", "d.com"};
+    for (int slot = 0; slot < 12; ++slot) {
+        std::strcpy(entries.name[slot], names[slot]);
+        entries.size[slot] = static_cast<uint32_t>(slot);
+    }
+    entries.icon_count = 1;
+    entries.first_dir = 3;
+    entries.first_file = 7;
+    entries.entry_count = 12;
+    entries.tag[8] = TAG_TAGGED;   // c.exe
+    entries.tag[11] = TAG_TAGGED;  // d.com
+    sort_listing();
+    std::vector<std::string> listed;
+    for (int slot = 0; slot < 12; ++slot)
+        listed.emplace_back(entries.name[slot]);
+    EXPECT_EQ(listed, (std::vector<std::string>{"icon", "D:", "C:", "-old", "..", "mid", "zed",
+                                                "a.bat", "b.txt", "c.exe", "d.com", "e.zip"}));
+    for (int slot = 7; slot < 12; ++slot) {
+        const std::string name = entries.name[slot];
+        EXPECT_EQ(entries.tag[slot] != TAG_NONE, name == "c.exe" || name == "d.com") << name;
+    }
+    EXPECT_EQ(entries.size[9], 8u) << "the size moved with c.exe";
 }
 
 TEST_F(ScanTest, FilOffLeavesOnlyTheIcons) {

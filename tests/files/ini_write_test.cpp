@@ -331,9 +331,15 @@ TEST_F(IniFile, AMissingDriveShowsTheError) {
 
 namespace {
 
+// The shipped file lists every file (the any filter on) and carries descriptions; the rest is
+// the defaults.
 TEST_F(IniFile, TheShippedFileHoldsTheDefaultsAndDescriptions) {
     std::string shipped = slurp(fs::path(OV_BINARY_DIR) / "OV.INI");
     std::string expected = fixture("default.ini");
+    const std::string mask = "Mask = 1 1 1 1 0 1\r\n";
+    const size_t at = expected.find(mask);
+    ASSERT_NE(at, std::string::npos);
+    expected.replace(at, mask.size(), "Mask = 1 1 1 1 1 1\r\n");
     size_t table = expected.find("[Extensions]\r\n") + 14;
     ASSERT_GT(shipped.size(), table);
     EXPECT_EQ(shipped.substr(0, table), expected.substr(0, table));
@@ -352,6 +358,7 @@ TEST_F(IniFile, TheShippedFileHoldsTheDefaultsAndDescriptions) {
     }
     EXPECT_GT(described, 0);
     EXPECT_STREQ(settings.type_descriptions[1], "TXT Text file");
+    EXPECT_EQ(directory_model.filters.any, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/dos_fat12.h"
 #include "platform/interpreter.h"
 #include "platform/machine.h"
 #include "platform/session.h"
@@ -309,6 +310,12 @@ TEST_F(DosExec, DosboxGetsEveryReadyDriveTheDirectoryAndTheProgram) {
     fs::path quoted = root() / "say\"hi";
     fs::create_directories(quoted);
     pc::drive_map_set(0, floppy.string());
+    // B: a disk image, which dosbox mounts as the disk it holds.
+    fs::path image = root() / "b.img";
+    std::string disk;
+    pc::write_system_area(*pc::floppy_layout_named("720"), 1, disk);
+    write_file(image, disk);
+    ASSERT_TRUE(pc::drive_map_set_kind(1, pc::DriveKind::IMAGE, image.string()));
     pc::drive_map_set(3, quoted.string());
     pc::drive_map_set(4, (root() / "missing").string());
     write_file(c() / "GAMES" / "GAME.EXE", "MZ\x90\x00");
@@ -327,6 +334,7 @@ TEST_F(DosExec, DosboxGetsEveryReadyDriveTheDirectoryAndTheProgram) {
     for (const std::string& a : std::vector<std::string>{
              "-conf", (c() / "OV" / "dosbox.conf").string(), std::string("-noautoexec"),
              std::string("-c"), "mount A \"" + floppy.string() + "\" -t floppy", std::string("-c"),
+             "imgmount B \"" + image.string() + "\" -t floppy", std::string("-c"),
              "mount C \"" + c().string() + "\"", std::string("-c"), std::string("C:"),
              std::string("-c"), std::string("cd \\GAMES"), std::string("-c"),
              std::string("C:\\GAMES\\GAME.EXE /X FILE.DAT"), std::string("-c"),

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/entry/options.h"
 
 namespace {
@@ -14,7 +15,7 @@ struct OptionsCase {
     std::string script;
     int scale;
     bool fullscreen;
-    std::vector<std::pair<int, std::string>> drives;
+    std::vector<pc::DriveOption> drives;
     bool gpu = false;
 };
 
@@ -51,7 +52,16 @@ TEST(PlatformOptions, OursAreTakenOutAndTheRestKeptInOrder) {
          "s",
          0,
          false,
-         {{0, "/tmp/floppy"}, {7, "/srv/h h"}}},
+         {{0, pc::DriveKind::DIRECTORY, "/tmp/floppy"}, {7, pc::DriveKind::DIRECTORY, "/srv/h h"}}},
+        {{"ov", "--floppy", "b:=disk", "--image=A:=/tmp/a.img", "--drive=A:=/x", "/RELOAD"},
+         {"ov", "/RELOAD"},
+         false,
+         "",
+         0,
+         false,
+         {{1, pc::DriveKind::FLOPPY, "disk"},
+          {0, pc::DriveKind::IMAGE, "/tmp/a.img"},
+          {0, pc::DriveKind::DIRECTORY, "/x"}}},
         {{"ov", "--renderer=gpu", "/RELOAD"}, {"ov", "/RELOAD"}, false, "", 0, false, {}, true},
         {{"ov", "--renderer", "gpu", "--renderer", "software"}, {"ov"}, false, "", 0, false, {}},
         {{"ov", "--renderer", "software", "--renderer=gpu"}, {"ov"}, false, "", 0, false, {}, true},
@@ -73,14 +83,52 @@ TEST(PlatformOptions, OursAreTakenOutAndTheRestKeptInOrder) {
     }
 }
 
+TEST(PlatformOptions, TimeStartsTheClockAtALocalMoment) {
+    pc::PlatformOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"ov", "--time", "2026-03-07T09:05:03", "/RELOAD"}, o, error)) << error;
+    EXPECT_TRUE(o.time_set);
+    time_t expected = 0;
+    ASSERT_TRUE(pc::parse_local_time("2026-03-07T09:05:03", expected));
+    EXPECT_EQ(o.start_time, expected);
+    ASSERT_EQ(o.program_args.size(), 2u);
+    ASSERT_TRUE(parse({"ov", "--time=1999-12-31T23:59:59", "--headless"}, o, error)) << error;
+    ASSERT_TRUE(pc::parse_local_time("1999-12-31T23:59:59", expected));
+    EXPECT_EQ(o.start_time, expected);
+    ASSERT_TRUE(parse({"ov"}, o, error));
+    EXPECT_FALSE(o.time_set);
+}
+
 TEST(PlatformOptions, MalformedOptionsAreErrors) {
     const std::vector<std::string> bad[] = {
-        {"ov", "--scale"},           {"ov", "--scale", "0"},      {"ov", "--scale", "2x"},
-        {"ov", "--scale=17"},        {"ov", "--drive", "C:/tmp"}, {"ov", "--drive", "1:=/tmp"},
-        {"ov", "--drive", "C:="},    {"ov", "--drive"},           {"ov", "--script"},
-        {"ov", "--script="},         {"ov", "--headlessly"},      {"ov", "--"},
-        {"ov", "--renderer"},        {"ov", "--renderer="},       {"ov", "--renderer=opengl"},
-        {"ov", "--renderer", "GPU"}, {"ov", "--renderers=gpu"},
+        {"ov", "--scale"},
+        {"ov", "--scale", "0"},
+        {"ov", "--scale", "2x"},
+        {"ov", "--scale=17"},
+        {"ov", "--drive", "C:/tmp"},
+        {"ov", "--drive", "1:=/tmp"},
+        {"ov", "--drive", "C:="},
+        {"ov", "--drive"},
+        {"ov", "--script"},
+        {"ov", "--script="},
+        {"ov", "--headlessly"},
+        {"ov", "--"},
+        {"ov", "--renderer"},
+        {"ov", "--renderer="},
+        {"ov", "--renderer=opengl"},
+        {"ov", "--renderer", "GPU"},
+        {"ov", "--renderers=gpu"},
+        {"ov", "--floppy", "C:=/tmp"},
+        {"ov", "--image=D:=/tmp/d.img"},
+        {"ov", "--image"},
+        {"ov", "--image", "A:"},
+        {"ov", "--floppy=B:="},
+        {"ov", "--images=A:=x"},
+        {"ov", "--time"},
+        {"ov", "--time="},
+        {"ov", "--time", "tomorrow"},
+        {"ov", "--time=2026-02-30T10:00:00"},
+        {"ov", "--time", "2026-03-07"},
     };
     for (const auto& args : bad) {
         pc::PlatformOptions o;

@@ -119,6 +119,70 @@ TEST_F(SdlEvents, AnIdleLookSleepsUntilTheNextEvent) {
     EXPECT_EQ(key.ch, 13);
 }
 
+// Two keys typed in one batch of events: after the first is read, the program's looks at the
+// mouse (as drawing makes them) and at the keyboard do not sleep while the second is queued.
+TEST_F(SdlEvents, NoLookSleepsWhileAKeyIsQueued) {
+    for (int i = 0; i < 2; ++i) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = SDL_SCANCODE_TAB;
+        e.key.keysym.sym = SDLK_TAB;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    pc::BiosKey key{};
+    ASSERT_TRUE(pc::key_take(key));
+    EXPECT_EQ(key.ch, 9);
+    // A wrong sleep ends with the next of these events instead of never.
+    std::atomic<bool> done{false};
+    std::thread user([&done] {
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            SDL_Event e{};
+            e.type = SDL_USEREVENT;
+            SDL_PushEvent(&e);
+        }
+    });
+    auto start = std::chrono::steady_clock::now();
+    for (int looks = 0; looks < 10; ++looks)
+        read_buttons();
+    const bool waiting = pc::key_available();
+    const bool taken = pc::key_take(key);
+    auto took = std::chrono::steady_clock::now() - start;
+    done = true;
+    user.join();
+    EXPECT_TRUE(waiting);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(key.ch, 9) << "the second Tab";
+    EXPECT_LT(took, std::chrono::milliseconds(250)) << "a look slept with a key queued";
+}
+
+// The program checks that no button is held (as every redraw does) after it has looked for
+// input in vain: the check answers at once, it does not sleep until the next event.
+TEST_F(SdlEvents, AReleaseCheckWithNoButtonHeldDoesNotSleep) {
+    std::atomic<bool> done{false};
+    std::thread user([&done] {
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            SDL_Event e{};
+            e.type = SDL_USEREVENT;
+            SDL_PushEvent(&e);
+        }
+    });
+    pc::key_available();  // an idle look: it sleeps until the first event
+    auto start = std::chrono::steady_clock::now();
+    int x = 0, y = 0;
+    uint8_t buttons = 0;
+    for (int checks = 0; checks < 10; ++checks)
+        buttons |= pc::mouse_release_state(x, y);
+    auto took = std::chrono::steady_clock::now() - start;
+    done = true;
+    user.join();
+    EXPECT_EQ(buttons, 0);
+    EXPECT_LT(took, std::chrono::milliseconds(250)) << "a release check slept";
+}
+
 // A frame changed just after one was shown is shown when its turn comes, even while the
 // program sleeps in a look with no event coming.
 TEST_F(SdlEvents, AChangedFrameIsShownWhileALookSleeps) {

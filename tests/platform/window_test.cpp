@@ -262,6 +262,12 @@ INSTANTIATE_TEST_SUITE_P(, WindowRenderer,
 
 // ov in the window shows what the headless runner shows after the same keys: the desktop of
 // a drive of its own. The software path loads no OpenGL library; the accelerated one does.
+// The title bar's free-space text is the host's live figure, which other programs change
+// between the headless run and the window's.
+bool in_free_space_text(int x, int y) {
+    return x >= 272 && x <= 506 && y >= 1 && y <= 17;
+}
+
 TEST_P(WindowRenderer, OvOpensItsWindowShowsItsDesktopTakesKeysAndLeavesOnAltX) {
     std::string map;
     const std::string ov = install_ov(map);
@@ -298,7 +304,8 @@ TEST_P(WindowRenderer, OvOpensItsWindowShowsItsDesktopTakesKeysAndLeavesOnAltX) 
         differing = 0;
         for (int y = 0; y < 480; ++y)
             for (int x0 = 0; x0 < 640; ++x0)
-                differing += px[(g.y + y) * w + g.x + x0] != expected[y * 640 + x0];
+                if (!in_free_space_text(x0, y))
+                    differing += px[(g.y + y) * w + g.x + x0] != expected[y * 640 + x0];
     }
     EXPECT_EQ(differing, 0) << "pixels of the window that differ from the headless screen";
     EXPECT_EQ(wait_status(ov_, 0), -1) << "ov left on keys other than Alt-X";
@@ -388,6 +395,86 @@ TEST_F(Window, AnIdleOvSleeps) {
     long before = context_switches(ov_);
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_LE(context_switches(ov_) - before, 5) << "ov woke while idle";
+    EXPECT_EQ(leave_with_alt_x(ov_), 0);
+    ov_ = -1;
+}
+
+// Processor time the process has used, user and system, in clock ticks.
+long cpu_ticks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14) ticks += std::atol(field.c_str());
+    return ticks;
+}
+
+// The Date & Time window of a CLOCK icon, started with --time: in the window it shows what
+// the headless runner shows, and its time goes on with nothing happening on the window (no
+// event wakes it), at little processor time.
+TEST_F(Window, TheClockRunsOnByItselfInTheWindow) {
+    std::string map;
+    const std::string ov = install_ov(map);
+    const fs::path program = dir_ / "drive" / "OV";
+    std::ofstream(program / "OV.APP", std::ios::binary)
+        << " \r\n[Applications]\r\nEntries = 2\r\nDate & Time\r\nImages & codes = 36 1 1 0\r\n"
+           "Path = \r\nProgram = CLOCK\r\n";
+    std::string ini = read_file(program / "OV.INI");
+    const size_t setup = ini.find("Setup = 0 18 1");
+    ASSERT_NE(setup, std::string::npos);
+    ini.replace(setup, 14, "Setup = 0 18 0");  // no animation before the window opens
+    std::ofstream(program / "OV.INI", std::ios::binary) << ini;
+    const std::string moment = "--time=2026-03-07T09:05:03";
+    std::ofstream(dir_ / "s.txt") << "move 600 450\nkey Enter\nwait 100\nshot expected.png\n";
+    ASSERT_EQ(
+        std::system(
+            (ov + " " + map + " " + moment + " --script " + (dir_ / "s.txt").string()).c_str()),
+        0);
+    std::vector<uint32_t> expected;
+    int ew = 0, eh = 0;
+    ASSERT_TRUE(read_png(dir_ / "expected.png", expected, ew, eh));
+
+    x("xdotool mousemove 1599 1199");
+    ov_ = spawn({ov, "--scale", "1", map, moment},
+                {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+    const std::string id = find_window();
+    ASSERT_FALSE(id.empty()) << "no window titled Orvane";
+    // The pointer where the script put it, away from the window's middle.
+    x("xdotool mousemove --window " + id + " 600 450");
+    x("xdotool key Return");
+    // The time field's cells (x 288 ... 351, y 224 ... 239 of the screen).
+    auto field = [&](const std::vector<uint32_t>& px, int w, Geometry g) {
+        std::vector<uint32_t> cells;
+        for (int y = 224; y < 240; ++y)
+            for (int x0 = 288; x0 < 352; ++x0)
+                cells.push_back(px[(g.y + y) * w + g.x + x0]);
+        return cells;
+    };
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    Geometry g{};
+    int differing = -1;
+    for (int attempt = 0; attempt < 20 && differing != 0; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        g = geometry(id);
+        if (!screenshot(px, w, h) || g.x < 0 || g.y < 0 || g.x + 640 > w || g.y + 480 > h) continue;
+        differing = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x0 = 0; x0 < 640; ++x0)
+                if (y < 224 || y >= 240 || x0 < 288 || x0 >= 352)
+                    differing += px[(g.y + y) * w + g.x + x0] != expected[y * 640 + x0];
+    }
+    EXPECT_EQ(differing, 0) << "pixels, outside the time, that differ from the headless screen";
+    const std::vector<uint32_t> first = field(px, w, g);
+    const long ticks = cpu_ticks(ov_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    const long used = cpu_ticks(ov_) - ticks;
+    ASSERT_TRUE(screenshot(px, w, h));
+    EXPECT_TRUE(field(px, w, g) != first) << "the time did not move on";
+    EXPECT_LE(used, 2200 / 1000 * sysconf(_SC_CLK_TCK) / 10) << "ticks in 2.2 s: at most 10 %";
+    x("xdotool key Escape");
     EXPECT_EQ(leave_with_alt_x(ov_), 0);
     ov_ = -1;
 }

@@ -13,6 +13,9 @@
 #include "dos/drives.h"
 #include "dos/hooks.h"
 #include "filemgr/directory_model.h"
+#include "filemgr/location.h"
+#include "filemgr/panel_view.h"
+#include "filemgr/top_bar.h"
 #include "files/applications.h"
 #include "files/ini.h"
 #include "files/picture_library.h"
@@ -49,7 +52,7 @@ constexpr int C = 2;
     /* ui */  X(window_state) X(button_tables) X(scroll_bar) X(menu_state) X(move_size_state) X(key_state)      \
               X(box_state) X(prompt_geometry) X(list_state) X(line_editor_options)           \
               X(shown_texts)                                                                 \
-    /* filemgr */ X(entries) X(directory_model)                                              \
+    /* filemgr */ X(entries) X(directory_model) X(panel_view) X(top_bar) X(location)        \
     /* files */ X(settings) X(shell_state) X(program_files) X(picture_library) X(icon_bar)   \
     /* archive */ X(archive_state)                                                           \
     /* accessories */ X(reader_settings) X(reader_state)                                     \

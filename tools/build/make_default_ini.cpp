@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
     }
     set_default_settings();
     reset_directory_model();
+    // Few host files carry a program extension; a panel of directories only would look empty.
+    directory_model.filters.any = 1;
     int entry = 1;
     for (const char* description : DESCRIPTIONS) {
         if (entry == TYPE_DESCRIPTION_COUNT) break;
