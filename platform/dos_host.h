@@ -237,9 +237,10 @@ struct ProgramPlace {
 ProgramPlace program_place(const char* argument0);
 
 // Makes an installed program's user directory (and the parents it lacks) and copies in each
-// shipped file it lacks. A file the user changed is never touched; one still as it was copied
-// is replaced when the installation ships another. True at once when not installed; false
-// with a message naming the file or directory that failed.
+// shipped file it lacks (every file of `shipped` but the shell functions, *.sh). A file the user
+// changed is never touched; one still as it was copied is replaced when the installation ships
+// another. True at once when not installed; false with a message naming the file or directory that
+// failed.
 bool prepare_program_directory(const ProgramPlace& place, std::string& error);
 
 // drives.map in the directory of the program's files, for drive_map_load_file; empty when it

@@ -10,11 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "platform/dos_internal.h"
 
@@ -24,9 +26,20 @@ using namespace dos_detail;
 
 namespace {
 
-// The shipped files a user's program directory is filled with, when the installation has them.
-const char* const SHIPPED_NAMES[] = {"OV.INI", "OV.APP", "OV.DAT",
-                                     "OV.DOC", "OV.BAT", "drives.map"};
+// The shipped files a user's program directory is filled with: every file of the
+// installation's shared directory but the shell functions (*.sh), which are sourced from
+// there, and hidden ones. Sorted, so that a failure is met in the same place each time.
+std::vector<std::string> shipped_names(const std::string& shipped) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped, error)) {
+        const std::string name = entry.path().filename().string();
+        const bool function = name.size() > 3 && name.compare(name.size() - 3, 3, ".sh") == 0;
+        if (!function && name[0] != '.' && entry.is_regular_file(error)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // What was copied in, one line "HASH NAME" each: a file whose content still has its hash is
 // the shipped one, unchanged by the user.
@@ -246,7 +259,7 @@ bool prepare_program_directory(const ProgramPlace& place, std::string& error) {
     const std::string record_path = join_host(place.directory, SHIPPED_RECORD);
     ShippedRecord record = read_record(record_path);
     bool changed = false;
-    for (const char* name : SHIPPED_NAMES) {
+    for (const std::string& name : shipped_names(place.shipped)) {
         if (!refresh_file(join_host(place.shipped, name), join_host(place.directory, name), record,
                           name, changed, error))
             return false;

@@ -47,6 +47,7 @@ class ProgramPlaceTest : public DosHostTest {
         ship("OV.INI", "settings 1");
         ship("OV.APP", "icons 1");
         ship("drives.map", "# no drives\n");
+        ship("ov.sh", "ov() { :; }\n");
     }
 
     void ship(const std::string& name, const std::string& content) {
@@ -121,9 +122,11 @@ TEST_F(ProgramPlaceTest, TheFirstStartMakesAndFillsTheDirectory) {
     EXPECT_EQ(mine("OV.INI"), "settings 1");
     EXPECT_EQ(mine("OV.APP"), "icons 1");
     EXPECT_EQ(mine("drives.map"), "# no drives\n");
-    // What the installation does not ship is not made up.
+    // What the installation does not ship is not made up, and its shell functions stay where
+    // they are sourced from.
     EXPECT_FALSE(host_exists("home/.local/share/orvane/OV.DOC"));
     EXPECT_FALSE(host_exists("home/.local/share/orvane/OV.BAT"));
+    EXPECT_FALSE(host_exists("home/.local/share/orvane/ov.sh"));
     EXPECT_EQ(host_mode("home/.local/share/orvane/OV.INI") & 0600u, 0600u);
 }
 
