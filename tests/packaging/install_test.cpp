@@ -226,6 +226,25 @@ TEST_F(Installed, AProgramDirectoryNoDriveHoldsStopsTheStart) {
               std::string::npos);
 }
 
+// An icon that returns to the shell runs its program through the reload batch, written in the
+// user's directory; the batch hands over to the user's launcher, whose OV is the installed
+// shell, which comes back.
+TEST_F(Installed, TheReloadBatchBringsTheShellBack) {
+    if (!fs::exists(prefix() / "share/orvane/OV.BAT")) GTEST_SKIP() << "no launcher is shipped";
+    ASSERT_EQ(start_script("").status, 0);
+    write_file(mine() / "OV.APP",
+               " \r\n[Applications]\r\nEntries = 2\r\nRun\r\nImages & codes = 4 1 1 0\r\n"
+               "Path = \r\nProgram = true\r\n");
+    const auto before = snapshot(stage());
+    tools_test::RunResult r = start_script("key Enter\nwait 500\nstate s.json\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string json = read_file(elsewhere() / "s.json");
+    EXPECT_NE(json.find("\"shell_starts\":2,"), std::string::npos) << json;
+    EXPECT_NE(json_member(json, "last_program").find("TRUE"), std::string::npos) << json;
+    EXPECT_EQ(json_member(json, "reload_mode"), "true");
+    EXPECT_EQ(changed(before, snapshot(stage())), "") << "the installation changed";
+}
+
 // JUV reads its drives from the same place as the shell: the user's drives.map.
 TEST_F(Installed, JuvReadsTheUsersDriveMap) {
     ASSERT_EQ(start_script("").status, 0);
