@@ -278,16 +278,22 @@ void dos_environment_reset(const char* argument0) {
     ExecState& s = exec_state;
     s.environment.clear();
     s.environment_built = true;
+    // The program directory holds the shell's files and the launcher; an installed shell's
+    // lies elsewhere than its real executable, whose directory (with OV and the companions)
+    // the PATH names next.
     char program[512];
     std::string directory;
-    if (dos_program_path(argument0, program, sizeof program) == DOS_OK) {
-        directory = program;
-        size_t slash = directory.rfind('\\');
-        directory = slash <= 2 ? directory.substr(0, 3) : directory.substr(0, slash);
-    }
+    if (dos_program_directory(argument0, program, sizeof program) == DOS_OK) directory = program;
+    std::string executable_directory;
+    const std::string real = canonical_path(program_host_path(argument0));
+    if (real.find('/') != std::string::npos)
+        dos_path_from_host(real.substr(0, std::max<size_t>(real.rfind('/'), 1)),
+                           executable_directory);
     std::string comspec =
         directory.empty() ? std::string("COMMAND.COM") : in_directory(directory, "COMMAND.COM");
     std::string path = directory;
+    if (!executable_directory.empty() && executable_directory != directory)
+        path += (path.empty() ? "" : ";") + executable_directory;
     if (const char* host = std::getenv("PATH")) {
         std::string text = host;
         size_t start = 0;
@@ -361,6 +367,23 @@ int find_exec_program(const std::string& name, FoundProgram& found, std::string&
     return missing_code(name);
 }
 
+// "OV" that found the launcher of the program directory: a program directory that holds no OV
+// of its own (an installed shell's is the user's) stands for the real executable there. The
+// launcher would otherwise run itself for ever.
+bool shell_in_place_of_launcher(const std::string& name, FoundProgram& found) {
+    if (upper_ascii(name) != "OV") return false;
+    char directory[512];
+    std::string launcher;
+    if (!dos_getenv("ORVANE", directory, sizeof directory) ||
+        dos_host_path(in_directory(directory, "OV.BAT").c_str(), launcher) != DOS_OK ||
+        canonical_path(launcher) != canonical_path(found.host_path))
+        return false;
+    found.host_path = canonical_path(program_host_path(nullptr));
+    if (dos_path_from_host(found.host_path, found.dos_path) != DOS_OK)
+        found.dos_path = found.host_path;
+    return true;
+}
+
 int find_command_program(const std::string& name, FoundProgram& found, std::string& reason) {
     reason.clear();
     found = FoundProgram();
@@ -389,8 +412,10 @@ int find_command_program(const std::string& name, FoundProgram& found, std::stri
     }
     for (const std::string& dir : dirs)
         for (const Try& t : tries)
-            if (candidate_file(in_directory(dir, t.name), t.need_execute, found))
+            if (candidate_file(in_directory(dir, t.name), t.need_execute, found)) {
+                shell_in_place_of_launcher(name, found);
                 return classify(found, reason);
+            }
     if (!has_directory(name)) {
         std::string host;
         std::string lower = name;
