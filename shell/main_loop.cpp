@@ -21,6 +21,7 @@
 #include "gfx/mouse.h"
 #include "gfx/palette.h"
 #include "gfx/text.h"
+#include "shell/archive_actions.h"
 #include "shell/commands.h"
 #include "shell/cursor_keys.h"
 #include "shell/desktop.h"
@@ -566,6 +567,8 @@ const Action ACTIONS[] = {
     {CODE_HELP, show_help},
     {KEY_ALT_R, read_panel_entry},
     {CODE_READ, read_command},
+    {CODE_ZIP, make_zip_archive},
+    {CODE_ALT_Z, make_zip_archive},
 };
 
 // An action that left the current drive or directory other than the one listed continues at

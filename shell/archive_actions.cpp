@@ -1,0 +1,18 @@
+#include "shell/archive_actions.h"
+
+#include "archive/archive_list.h"
+#include "archive/make_archive.h"
+#include "filemgr/directory_model.h"
+#include "filemgr/entry_table.h"
+#include "files/settings.h"
+#include "shell/cursor_keys.h"
+#include "shell/dos_window.h"
+#include "shell/shell_state.h"
+
+Level make_zip_archive(int16_t&) {
+    write_archive_list(program_files.list);
+    if (make_archive(shell_state.destination_path, program_files.list, run_in_dos_window) == 0)
+        return LEVEL_RELAYOUT;
+    shell_state.command_line[0] = '\0';
+    return LEVEL_REDRAW;
+}
