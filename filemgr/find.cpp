@@ -83,7 +83,8 @@ void search_here(Search& s) {
     }
 }
 
-// The drive letter taken off the pattern; "" for the current drive.
+// The drive a pattern names with its letter (0 for A), taken off into rest; -1 when it names
+// none.
 int pattern_drive(const char* text, const char*& rest) {
     rest = text;
     const char c = text[0];

@@ -64,23 +64,51 @@ TEST(FilesRun, InfoLocksTheFileAndTheListingFollowsWithTheCursorKept) {
     EXPECT_EQ(st.st_mode & 0222, 0u) << "locked on the host";
 }
 
-TEST(FilesRun, InfoOnTheParentAndClosedLeavesTheScreenAsItWas) {
-    FilesDirectory dir("info_parent");
-    // Home is C:; "..", two on, shows "Higher directory".
-    dir.run_files(
-        "wait 1\nkey Right\nkey Right\nshot before.png\nkey ?\nstate open.json\nshot open.png\n"
-        "key +\nkey q\nshot closed.png\nstate closed.json\n");
-    EXPECT_EQ(text("dialog", dir.ui("open.json")), "\"Icon info\"");
-    Shot before, open, closed;
-    ASSERT_TRUE(dir.shot("before.png", before));
-    ASSERT_TRUE(dir.shot("open.png", open));
-    ASSERT_TRUE(dir.shot("closed.png", closed));
-    // The window (18,10)-(62,19) in the Info window colour, its title bar in Window title.
-    EXPECT_EQ(open.at(8 * 18 + 10, 16 * 10 + 40), palette_colour(2));
-    EXPECT_EQ(open.at(8 * 18 + 300, 16 * 10 + 8), palette_colour(3));
-    EXPECT_FALSE(before.pixels == open.pixels);
-    EXPECT_TRUE(before.pixels == closed.pixels) << "the panel under the box is back";
-    EXPECT_EQ(text("current_entry", dir.state("closed.json")), "3");
+TEST(FilesRun, InfoOnADirectoryHasNoLockAndClosedLeavesTheScreenAsItWas) {
+    const struct {
+        const char* label;
+        const char* keys;  // from C:, the first entry, to the entry
+        int entry;
+        bool lock_buttons;
+    } cases[] = {
+        {"the parent", "key Right\nkey Right\n", 3, false},
+        {"a directory", "key Right\nkey Right\nkey Right\n", 4, false},
+        {"a file", "key End\n", 7, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        FilesDirectory dir("info_" + std::to_string(n++));
+        // "+" on a directory does nothing; on the file a key other than those of the box only
+        // shows it again.
+        dir.run_files(std::string("wait 1\n") + c.keys +
+                      "shot before.png\nkey ?\nstate open.json\nshot open.png\n" +
+                      (c.lock_buttons ? "key x\n" : "key +\n") +
+                      "key q\nshot closed.png\nstate closed.json\n");
+        EXPECT_EQ(text("dialog", dir.ui("open.json")), "\"Icon info\"");
+        Shot before, open, closed;
+        ASSERT_TRUE(dir.shot("before.png", before));
+        ASSERT_TRUE(dir.shot("open.png", open));
+        ASSERT_TRUE(dir.shot("closed.png", closed));
+        // The window (18,10)-(62,19) in the Info window colour, its title bar in Window title.
+        EXPECT_EQ(open.at(8 * 18 + 10, 16 * 10 + 40), palette_colour(2));
+        EXPECT_EQ(open.at(8 * 18 + 300, 16 * 10 + 8), palette_colour(3));
+        // Lock at text cell (20, 18) and Unlock at (32, 18), below the line of "Directory".
+        for (int x : {159, 255}) {
+            const int grey = count_in(open, x, 290, x + 79, 305, palette_colour(7));
+            if (c.lock_buttons)
+                EXPECT_GT(grey, 600) << x;
+            else
+                EXPECT_TRUE(only(open, x, 290, x + 79, 305, {palette_colour(2)})) << x;
+        }
+        EXPECT_FALSE(before.pixels == open.pixels);
+        EXPECT_TRUE(before.pixels == closed.pixels) << "the panel under the box is back";
+        const std::string closed_state = dir.state("closed.json");
+        EXPECT_EQ(text("current_entry", closed_state), std::to_string(c.entry));
+        EXPECT_NE(closed_state.find("\"name\":\"readme.txt\",\"kind\":0,\"size\":11,\"tag\":0,"
+                                    "\"read_only\":false"),
+                  std::string::npos);
+    }
 }
 
 TEST(FilesRun, FindOnAFileSearchesTheCurrentDriveAndEscInTheFirstHitEndsIt) {
