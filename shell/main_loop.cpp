@@ -26,6 +26,7 @@
 #include "shell/setup_dialog.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
+#include "shell/tree_actions.h"
 #include "ui/button.h"
 #include "ui/keys.h"
 #include "ui/popup_menu.h"
@@ -477,6 +478,7 @@ const Action ACTIONS[] = {
     {CODE_QUESTION_MARK, view_entry},
     {CODE_INFORMATION, view_entry},
     {CODE_SETUP, run_setup},
+    {CODE_TREE, tree_window_action},
     {CODE_USER_EXTENSION, user_extension},
     {CODE_F4, reload},
     {KEY_INS, move_dropped_icon},
