@@ -256,6 +256,14 @@ int line_under_pointer() {
     return line <= tree_view.total ? line : 0;
 }
 
+// The key of the title-bar button under the pointer (shown pressed), 0 when none.
+int16_t clicked_button() {
+    if (hit_text_button(BUTTON_GO)) return 'g';
+    if (hit_text_button(BUTTON_MAKE)) return 'a';
+    if (hit_text_button(copy_role() ? BUTTON_COPY : BUTTON_DEST)) return copy_role() ? 'y' : 'd';
+    return 0;
+}
+
 int16_t click() {
     if (!in_window()) {
         wait_for_release();
@@ -267,21 +275,22 @@ int16_t click() {
         return CODE_DRAG;
     }
     if (hit_close_box()) {
-        wait_for_release();
         const int chosen = popup_menu(MENU_LABELS, MENU_KEYS, MENU_ITEMS);
         return static_cast<int16_t>(chosen);
     }
-    if (hit_text_button(BUTTON_GO)) return 'g';
-    if (hit_text_button(BUTTON_MAKE)) return 'a';
-    if (hit_text_button(copy_role() ? BUTTON_COPY : BUTTON_DEST)) return copy_role() ? 'y' : 'd';
+    const int16_t button = clicked_button();
+    if (button != 0) {
+        wait_for_release();
+        return button;
+    }
     if (hit_title_bar()) {
         set_drag_mode(DRAG_MOVE);
         return CODE_DRAG;
     }
     int entry = 0;
     const ScrollBarClick bar = scroll_bar_click(tree_view.total, entry);
-    if (bar == SCROLL_UP || bar == SCROLL_DOWN) return static_cast<int16_t>(bar);
     wait_for_release();
+    if (bar == SCROLL_UP || bar == SCROLL_DOWN) return static_cast<int16_t>(bar);
     if (bar == SCROLL_TRACK) {
         tree_view.selected = entry + 1;
         show_page();
