@@ -79,13 +79,14 @@ int selected_node() {
     return tree_line_to_node(tree_view.selected);
 }
 
-// The text of a line whose node the path stack was filled for: the bars of the ancestors that
-// have a next sibling, the branch, the name. Returns where the name starts.
+// The text of a line whose node the path stack was filled for: below the top level, the bar
+// of each ancestor that has a next sibling, then the branch, then the name, so that a level
+// starts 2 cells further right. Returns where the name starts.
 int line_text(int node, char* out) {
     const TreeNode* nodes = dir_tree.nodes;
     const TreeView& v = tree_view;
     int n = 0;
-    for (int d = 1; d < v.path_depth && n < LINE_SIZE - 3; ++d) {
+    for (int d = 2; d < v.path_depth && n < LINE_SIZE - 3; ++d) {
         out[n++] = nodes[v.path_stack[d]].next != 0 ? BAR : ' ';
         out[n++] = ' ';
     }

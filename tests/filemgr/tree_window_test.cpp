@@ -159,19 +159,25 @@ TEST_F(TreeWindow, FrameButtonsLinesAndTheInverseSelection) {
                           count(NAME_X, y, NAME_X + 23, y + 15, 7),
                       24 * 16);
             EXPECT_TRUE(all(NAME_X + 24, y, NAME_X + 31, y + 15, 7));
-            // Other lines in the text colour: a drive line, "├─a", "│ ├─a1", "│ └─a2", "└─b".
+            // Other lines in the text colour, a level 2 cells further right: a drive line,
+            // "├─a", "│ ├─a1", "│ └─a2", "└─b".
             EXPECT_TRUE(cell_is(22, 7, 'A', 7, 2));
-            EXPECT_TRUE(cell_is(24, 11, 195, 7, 2));
-            EXPECT_TRUE(cell_is(25, 11, 196, 7, 2));
-            EXPECT_TRUE(cell_is(26, 11, 'a', 7, 2));
-            EXPECT_TRUE(cell_is(24, 12, 179, 7, 2));
-            EXPECT_TRUE(cell_is(26, 12, 195, 7, 2));
-            EXPECT_TRUE(cell_is(28, 12, 'a', 7, 2));
-            EXPECT_TRUE(cell_is(24, 13, 179, 7, 2));
-            EXPECT_TRUE(cell_is(26, 13, 192, 7, 2));
-            EXPECT_TRUE(cell_is(27, 13, 196, 7, 2));
-            EXPECT_TRUE(cell_is(24, 14, 192, 7, 2));
-            EXPECT_TRUE(cell_is(28, 14, ' ', 7, 2)) << "a line is cleared after its name";
+            EXPECT_TRUE(cell_is(22, 11, 195, 7, 2));
+            EXPECT_TRUE(cell_is(23, 11, 196, 7, 2));
+            EXPECT_TRUE(cell_is(24, 11, 'a', 7, 2));
+            EXPECT_TRUE(cell_is(22, 12, 179, 7, 2));
+            EXPECT_TRUE(cell_is(23, 12, ' ', 7, 2));
+            EXPECT_TRUE(cell_is(24, 12, 195, 7, 2));
+            EXPECT_TRUE(cell_is(25, 12, 196, 7, 2));
+            EXPECT_TRUE(cell_is(26, 12, 'a', 7, 2));
+            EXPECT_TRUE(cell_is(27, 12, '1', 7, 2));
+            EXPECT_TRUE(cell_is(22, 13, 179, 7, 2));
+            EXPECT_TRUE(cell_is(24, 13, 192, 7, 2));
+            EXPECT_TRUE(cell_is(25, 13, 196, 7, 2));
+            EXPECT_TRUE(cell_is(22, 14, 192, 7, 2));
+            EXPECT_TRUE(cell_is(23, 14, 196, 7, 2));
+            EXPECT_TRUE(cell_is(24, 14, 'b', 7, 2));
+            EXPECT_TRUE(cell_is(25, 14, ' ', 7, 2)) << "a line is cleared after its name";
             EXPECT_TRUE(cell_is(22, 15, ' ', 7, 2)) << "the rows past the last line are blank";
             EXPECT_STREQ(panel_view.status_line, "D:\\");
         },
