@@ -283,8 +283,8 @@ TEST_F(TreeKeys, EachKeyMovesTheSelection) {
 }
 
 TEST_F(TreeKeys, LinesAndNodesAndTheirPaths) {
-    const char* const paths[] = {"D:",        "D:\\",     "D:\\a",   "D:\\a\\a1", "D:\\a\\a1\\a1x",
-                                 "D:\\a\\a2", "D:\\b",    "D:\\c",   "D:\\c\\c1"};
+    const char* const paths[] = {"D:",        "D:\\",  "D:\\a", "D:\\a\\a1", "D:\\a\\a1\\a1x",
+                                 "D:\\a\\a2", "D:\\b", "D:\\c", "D:\\c\\c1"};
     const int depths[] = {1, 1, 2, 3, 4, 3, 2, 2, 3};
     for (int line = 1; line <= 9; ++line) {
         SCOPED_TRACE(line);

@@ -155,9 +155,9 @@ TEST_F(TreeWindow, FrameButtonsLinesAndTheInverseSelection) {
             EXPECT_TRUE(cell_is(22, 10, 'D', 0, 7));
             EXPECT_TRUE(cell_is(23, 10, ':', 0, 7));
             EXPECT_TRUE(cell_is(24, 10, '\\', 0, 7));
-            EXPECT_EQ(count(NAME_X, y, NAME_X + 23, y + 15, 0) +
-                          count(NAME_X, y, NAME_X + 23, y + 15, 7),
-                      24 * 16);
+            EXPECT_EQ(
+                count(NAME_X, y, NAME_X + 23, y + 15, 0) + count(NAME_X, y, NAME_X + 23, y + 15, 7),
+                24 * 16);
             EXPECT_TRUE(all(NAME_X + 24, y, NAME_X + 31, y + 15, 7));
             // Other lines in the text colour, a level 2 cells further right: a drive line,
             // "├─a", "│ ├─a1", "│ └─a2", "└─b".
@@ -202,8 +202,8 @@ TEST_F(TreeWindow, TheCopyRoleHasItsOwnButton) {
         for (int x = 0; x < pc::SCREEN_WIDTH; ++x) {
             const size_t i = static_cast<size_t>(y) * pc::SCREEN_WIDTH + x;
             if (copy[i] == shown_destination[i]) continue;
-            const bool in_third = x >= BUTTON_X + 96 && x <= BUTTON_X + 144 &&
-                                  y >= BUTTON_Y && y <= BUTTON_Y + 17;
+            const bool in_third =
+                x >= BUTTON_X + 96 && x <= BUTTON_X + 144 && y >= BUTTON_Y && y <= BUTTON_Y + 17;
             (in_third ? differ : elsewhere)++;
         }
     EXPECT_GT(differ, 10);
@@ -255,22 +255,38 @@ TEST_F(TreeWindow, EachKeyEndsWithItsResult) {
              expect_chosen("A:");
              expect_location("A:\\");
          }},
-        {"d in the copy role does nothing", TREE_ROLE_COPY, false, {text('d'), ESC}, KEY_ESC,
+        {"d in the copy role does nothing",
+         TREE_ROLE_COPY,
+         false,
+         {text('d'), ESC},
+         KEY_ESC,
          [] {}},
-        {"g goes to the directory", TREE_ROLE_DESTINATION, false, select(LINE_A1, {text('g')}),
-         'g', [] { expect_location("D:\\A\\A1"); }},
-        {"g on a drive line", TREE_ROLE_DESTINATION, false, select(LINE_E_DRIVE, {text('g')}),
-         'g', [] { expect_location("E:\\"); }},
+        {"g goes to the directory", TREE_ROLE_DESTINATION, false, select(LINE_A1, {text('g')}), 'g',
+         [] { expect_location("D:\\A\\A1"); }},
+        {"g on a drive line", TREE_ROLE_DESTINATION, false, select(LINE_E_DRIVE, {text('g')}), 'g',
+         [] { expect_location("E:\\"); }},
         {"Enter reads the tree again", TREE_ROLE_DESTINATION, false, select(LINE_A, {ENTER}),
          TREE_REREAD, [] { expect_location("D:\\B"); }},
         {"Enter on a drive line makes it current", TREE_ROLE_DESTINATION, false,
          select(LINE_E_DRIVE, {ENTER}), TREE_REREAD, [] { expect_location("E:\\"); }},
-        {"E makes E: current", TREE_ROLE_DESTINATION, false, {text('E')}, TREE_REREAD,
+        {"E makes E: current",
+         TREE_ROLE_DESTINATION,
+         false,
+         {text('E')},
+         TREE_REREAD,
          [] { expect_location("E:\\"); }},
-        {"H is no tree drive", TREE_ROLE_DESTINATION, false, {text('H'), ESC}, KEY_ESC,
+        {"H is no tree drive",
+         TREE_ROLE_DESTINATION,
+         false,
+         {text('H'), ESC},
+         KEY_ESC,
          [] { expect_location("D:\\B"); }},
-        {"y in the destination role does nothing", TREE_ROLE_DESTINATION, false,
-         {text('y'), text('c')}, 'c', [] {}},
+        {"y in the destination role does nothing",
+         TREE_ROLE_DESTINATION,
+         false,
+         {text('y'), text('c')},
+         'c',
+         [] {}},
         {"y copies here in the copy role", TREE_ROLE_COPY, false, select(LINE_B, {text('y')}),
          TREE_COPY_HERE,
          [] {
@@ -279,16 +295,22 @@ TEST_F(TreeWindow, EachKeyEndsWithItsResult) {
          }},
         {"q closes", TREE_ROLE_DESTINATION, false, {text('q')}, 'q', [] {}},
         {"Alt-F4 closes", TREE_ROLE_DESTINATION, false, {alt(HostKey::F4)}, KEY_ALT_F4, [] {}},
-        {"b, Alt-B, h and Alt-H change the colours", TREE_ROLE_DESTINATION, false,
-         {text('b'), alt(HostKey::B), text('h'), alt(HostKey::H), ESC}, KEY_ESC,
+        {"b, Alt-B, h and Alt-H change the colours",
+         TREE_ROLE_DESTINATION,
+         false,
+         {text('b'), alt(HostKey::B), text('h'), alt(HostKey::H), ESC},
+         KEY_ESC,
          [] {
              EXPECT_EQ(settings.tree_window.interior_colour, 9);
              EXPECT_EQ(settings.tree_window.title_colour, 4);
              EXPECT_EQ(pixel(300, 350), 9);
              EXPECT_EQ(pixel(X0 + 280, Y0 + 10), 4);
          }},
-        {"m moves with the keys", TREE_ROLE_DESTINATION, false,
-         {text('m'), RIGHT, RIGHT, key(HostKey::DOWN), ENTER}, TREE_MOVED,
+        {"m moves with the keys",
+         TREE_ROLE_DESTINATION,
+         false,
+         {text('m'), RIGHT, RIGHT, key(HostKey::DOWN), ENTER},
+         TREE_MOVED,
          [] {
              EXPECT_EQ(settings.tree_window.left, 22);
              EXPECT_EQ(settings.tree_window.top, 6);
@@ -351,9 +373,10 @@ TEST_F(TreeWindow, MakeAddsASubdirectoryAndReadsTheTreeAgain) {
     // A name DOS cannot make: no message, the same tree again.
     start(TREE_ROLE_DESTINATION, false);
     shown_texts.last_message[0] = '\0';
-    EXPECT_EQ(run(join({select(LINE_A, {text('a'), key(HostKey::END)}), typed("\\none\\x"),
-                        {ENTER, ESC}})),
-              KEY_ESC);
+    EXPECT_EQ(
+        run(join(
+            {select(LINE_A, {text('a'), key(HostKey::END)}), typed("\\none\\x"), {ENTER, ESC}})),
+        KEY_ESC);
     EXPECT_STREQ(shown_texts.last_message, "");
     EXPECT_EQ(tree_view.total, 9);
     EXPECT_FALSE(fs::exists(drive.host("d/a/none")));
@@ -370,8 +393,8 @@ TEST_F(TreeWindow, EachClickEndsWithItsResult) {
         {"G_o", TREE_ROLE_DESTINATION, false, click(BUTTON_X + 20, BUTTON_Y + 8), 'g',
          [] { expect_location("D:\\"); }},
         {"D_est", TREE_ROLE_DESTINATION, false,
-         join({click(NAME_X + 28, line_y(LINE_B)), click(BUTTON_X + 96 + 20, BUTTON_Y + 8)}),
-         'd', [] { expect_chosen("D:\\b"); }},
+         join({click(NAME_X + 28, line_y(LINE_B)), click(BUTTON_X + 96 + 20, BUTTON_Y + 8)}), 'd',
+         [] { expect_chosen("D:\\b"); }},
         {"Copy_", TREE_ROLE_COPY, false,
          join({click(NAME_X + 28, line_y(LINE_A)), click(BUTTON_X + 96 + 20, BUTTON_Y + 8)}),
          TREE_COPY_HERE, [] { expect_chosen("D:\\a"); }},
@@ -399,17 +422,26 @@ TEST_F(TreeWindow, EachClickEndsWithItsResult) {
          join({click(X0 + 10, Y0 + 10), click(600, 20), {text('q')}}), 'q', [] {}},
         {"the menu by its keys", TREE_ROLE_DESTINATION, false,
          join({click(X0 + 10, Y0 + 10), {text('y'), text('c')}}), 'c', [] {}},
-        {"the title bar dragged moves the window", TREE_ROLE_DESTINATION, false,
-         {press_at(X0 + 300, Y0 + 10), move(100, 120), up()}, TREE_MOVED,
+        {"the title bar dragged moves the window",
+         TREE_ROLE_DESTINATION,
+         false,
+         {press_at(X0 + 300, Y0 + 10), move(100, 120), up()},
+         TREE_MOVED,
          [] {
              EXPECT_EQ(settings.tree_window.left, 12);
              EXPECT_EQ(settings.tree_window.top, 7);
          }},
-        {"it stays on the screen", TREE_ROLE_DESTINATION, false,
-         {press_at(X0 + 300, Y0 + 10), move(100, 300), up()}, TREE_MOVED,
+        {"it stays on the screen",
+         TREE_ROLE_DESTINATION,
+         false,
+         {press_at(X0 + 300, Y0 + 10), move(100, 300), up()},
+         TREE_MOVED,
          [] { EXPECT_EQ(settings.tree_window.top, 10); }},
-        {"the right border dragged sizes it", TREE_ROLE_DESTINATION, false,
-         {press_at(X1 - 1, 250), move(X1 + 80, 250), up()}, TREE_MOVED,
+        {"the right border dragged sizes it",
+         TREE_ROLE_DESTINATION,
+         false,
+         {press_at(X1 - 1, 250), move(X1 + 80, 250), up()},
+         TREE_MOVED,
          [] {
              EXPECT_EQ(settings.tree_window.width, 50);
              EXPECT_EQ(settings.tree_window.left, 20);
