@@ -193,6 +193,15 @@ int missing_code(const std::string& name) {
     return DOS_FILE_NOT_FOUND;
 }
 
+// The interpreter gets its command tail as written, quotes and runs of blanks kept (it joins
+// its words with one blank); every other program gets the tail's words.
+std::vector<std::string> exec_words(const FoundProgram& found, const char* args) {
+    std::string tail = args ? args : "";
+    if (found.kind != ProgramKind::INTERPRETER) return split_tail(tail);
+    if (tail.empty()) return {};
+    return {tail};
+}
+
 int exec_error(int code, const std::string& reason) {
     exec_state.reason = reason;
     return code;
@@ -493,7 +502,7 @@ int dos_exec(const char* program, const char* args, int& status) {
     std::string reason;
     int result = find_exec_program(program ? program : "", found, reason);
     if (result != DOS_OK) return exec_error(result, reason);
-    result = run_found_program(found, split_tail(args ? args : ""), OutputSink{}, status, reason);
+    result = run_found_program(found, exec_words(found, args), OutputSink{}, status, reason);
     return exec_error(result, reason);
 }
 
@@ -504,7 +513,7 @@ int dos_exec_in_place(const char* program, const char* args) {
     if (result != DOS_OK) return exec_error(result, reason);
     exec_state.in_place_waiting = true;
     exec_state.in_place = found;
-    exec_state.in_place_words = split_tail(args ? args : "");
+    exec_state.in_place_words = exec_words(found, args);
     return exec_error(DOS_OK, "");
 }
 

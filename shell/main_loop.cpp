@@ -6,6 +6,7 @@
 
 #include "accessories/reader.h"
 #include "dos/bios.h"
+#include "dos/hooks.h"
 #include "dos/keyboard.h"
 #include "filemgr/directory_model.h"
 #include "filemgr/location.h"
@@ -21,14 +22,17 @@
 #include "shell/commands.h"
 #include "shell/cursor_keys.h"
 #include "shell/desktop.h"
+#include "shell/dos_window.h"
 #include "shell/icon_bar.h"
 #include "shell/icon_dialog.h"
+#include "shell/run_program.h"
 #include "shell/setup_dialog.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "shell/tree_actions.h"
 #include "ui/button.h"
 #include "ui/keys.h"
+#include "ui/message_box.h"
 #include "ui/popup_menu.h"
 #include "ui/scroll_bar.h"
 #include "ui/shown.h"
@@ -339,20 +343,63 @@ bool on_icon(int slot) {
     return !entries.archive_view && slot >= 1 && slot < entries.icon_count && slot < icon_bar.count;
 }
 
-// Enter from a clicked menu icon, or on an icon-bar icon: the icon animates and starts.
+// A BAT, COM or EXE file listed in the panel (not an archive's member).
+bool on_program_file(int entry) {
+    if (entries.archive_view || panel_empty() || entry < entries.first_file ||
+        entry >= entries.entry_count)
+        return false;
+    const uint8_t kind = entries.kind[entry];
+    return kind == KIND_BAT || kind == KIND_COM || kind == KIND_EXE;
+}
+
+// Ctrl-M: "Program to run:", run as a file; its first word is the program.
+Level run_typed_program() {
+    char* line = shell_state.command_line;
+    line[0] = '\0';
+    if (prompt("Program to run:", line, PROGRAM_PROMPT_LENGTH) != KEY_ENTER) return LEVEL_REDRAW;
+    return run_file(line);
+}
+
+// Enter from a clicked menu icon, on an icon-bar icon (the icon animates and starts), on a
+// program file, or Ctrl-M from the keyboard.
 Level enter(int16_t& code) {
     if (shell_state.event_source == EVENT_MENU_ICON)
         return run_menu_icon(shell_state.menu_icon_index, code);
     const int entry = entries.current_entry;
     const bool ctrl_m = shell_state.event_source == EVENT_KEYBOARD && key_state.key_ctrl;
+    if (ctrl_m) return run_typed_program();
     const bool opened =
         shell_state.event_source == EVENT_PANEL_ICON || shell_state.event_source == EVENT_KEYBOARD;
-    if (!ctrl_m && opened && on_icon(entry)) {
+    if (opened && on_icon(entry)) {
         animate_icon(entry);
         return start_icon(entry, code);
     }
+    if (shell_state.event_source != EVENT_PANEL_ICON && on_program_file(entry))
+        return run_file(shell_state.selected_name);
     sound_beep();
     return LEVEL_INPUT;
+}
+
+// A command in the DOS window, with the keyboard hook out while it runs.
+void run_dos_command(const char* command) {
+    unhook_keyboard();
+    run_in_dos_window("", command);
+    hook_keyboard();
+}
+
+// o: "DOS command:", offering the last one again; Esc leaves the desktop as it is.
+Level dos_prompt(int16_t&) {
+    char* command = dos_window_state.last_command;
+    const int16_t answer = prompt("DOS command:", command, DOS_COMMAND_LENGTH);
+    if (answer != KEY_ENTER && answer != 0) return LEVEL_REPAINT;
+    run_dos_command(command);
+    return LEVEL_REDRAW;
+}
+
+// 6002: the command the DOS keyword left.
+Level dos_command(int16_t&) {
+    run_dos_command(command_state.dos_command);
+    return LEVEL_REDRAW;
 }
 
 Level user_extension(int16_t&) {
@@ -472,6 +519,8 @@ const Action ACTIONS[] = {
     {CODE_F2, save_desktop},
     {CODE_SYSTEM_MENU, system_menu},
     {KEY_ENTER, enter},
+    {CODE_DOS_PROMPT, dos_prompt},
+    {CODE_DOS_COMMAND, dos_command},
     {CODE_INSTALL, install_entry},
     {CODE_ADD_ICON, add_empty_icon},
     {CODE_EDIT_ICON, edit_icon},
