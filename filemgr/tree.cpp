@@ -54,19 +54,12 @@ int make_node(int parent, const char* name) {
     return n;
 }
 
-// Appends a node as the last child of parent.
-int append_child(int parent, const char* name) {
+// A new node after the child previous of parent (0: its first child); 0 when none was made.
+int append_child(int parent, int previous, const char* name) {
     const int n = make_node(parent, name);
     if (n == 0) return 0;
     TreeNode* nodes = dir_tree.nodes;
-    if (nodes[parent].child == 0) {
-        nodes[parent].child = static_cast<uint16_t>(n);
-    } else {
-        int last = nodes[parent].child;
-        while (nodes[last].next != 0)
-            last = nodes[last].next;
-        nodes[last].next = static_cast<uint16_t>(n);
-    }
+    (previous == 0 ? nodes[parent].child : nodes[previous].next) = static_cast<uint16_t>(n);
     return n;
 }
 
@@ -96,12 +89,14 @@ void read_directory(int node, const char* path) {
     join_path(pattern, sizeof pattern, "*.*");
     DirTree& t = dir_tree;
     DosFind find{};
+    int previous = 0;
     for (int r = dos_find_first(pattern, ATTR_DIRECTORY, find); r == DOS_OK && !t.full;
          r = dos_find_next(find)) {
         if ((find.attribute & ATTR_DIRECTORY) == 0 || find.name[0] == '.') continue;
         char name[TREE_NAME_SIZE];
         lower_name(find.name, name);
-        append_child(node, name);
+        const int made = append_child(node, previous, name);
+        if (made != 0) previous = made;
     }
     const size_t length = std::strlen(path);
     for (int child = t.nodes[node].child; child != 0 && !t.full; child = t.nodes[child].next) {
@@ -173,13 +168,14 @@ int read_disk_tree(uint8_t background) {
     }
     std::memset(t.nodes, 0, sizeof(TreeNode) * TREE_NODES);
     make_node(0, "root");
+    int previous = 0;
     for (int drive = TREE_FIRST_DRIVE; drive <= TREE_LAST_DRIVE; ++drive) {
         if (drive_exists(drive) == 0) continue;
         const char name[3] = {static_cast<char>('A' + drive), ':', '\0'};
-        append_child(0, name);
+        previous = append_child(0, previous, name);
     }
     const char root[4] = {static_cast<char>('A' + dos_current_disk()), ':', '\\', '\0'};
-    const int root_node = append_child(0, root);
+    const int root_node = append_child(0, previous, root);
     TreeView& v = tree_view;
     v.total = t.node_count - 1;
     v.selected = v.total;
