@@ -1,10 +1,13 @@
 // The tree window as the main loop runs it, driven by scripted keys and clicks: action 116
 // with the destination it sets, a move that keeps the tree for the reopening, a reading again
 // and a closing that goes back where it began; and the copy role of a drop on a drive entry,
-// which answers 121 with the directory chosen and leaves the drive current before.
+// which answers 121 with the directory chosen and leaves the drive current before; no memory
+// for the tree, and no window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,35 @@
 #include "shell/tree_actions.h"
 #include "tests/support/temp_drive.h"
 #include "tests/ui/ui_support.h"
+#include "ui/shown.h"
+
+// Array allocations of this test program come from malloc, so that a test can make the next
+// one that may fail do so.
+namespace {
+int passing_allocations = 0;  // nothrow array allocations that pass before one fails
+bool failing = false;
+}  // namespace
+
+void* operator new[](std::size_t size) {
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    if (failing && passing_allocations-- == 0) {
+        failing = false;
+        return nullptr;
+    }
+    return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -146,6 +178,32 @@ TEST_F(TreeActions, ADropOnADriveChoosesTheDirectoryToCopyInto) {
     EXPECT_STREQ(shell_state.destination_path, "D:\\b");
     EXPECT_EQ(location(), "D:\\B");
     EXPECT_EQ(settings.tree_window.top, 6);
+}
+
+TEST_F(TreeActions, NoMemoryForTheTreeOpensNoWindow) {
+    // The name pool, then the node array.
+    for (int passing : {0, 1}) {
+        SCOPED_TRACE(passing);
+        shown_texts.last_message[0] = '\0';
+        shown_texts.dialog[0] = '\0';
+        passing_allocations = passing;
+        failing = true;
+        script({ENTER});
+        EXPECT_EQ(tree_key(), LEVEL_RESCAN);
+        EXPECT_FALSE(failing);
+        EXPECT_STREQ(shown_texts.last_message, "Not enough memory!");
+        EXPECT_STREQ(shown_texts.dialog, "") << "no window";
+        EXPECT_FALSE(tree_loaded());
+        EXPECT_EQ(location(), "D:\\B");
+    }
+    // The same in the copy role: no copy, the drive before current again.
+    passing_allocations = 0;
+    failing = true;
+    script({ENTER});
+    EXPECT_EQ(drop_on('E'), 0);
+    EXPECT_FALSE(failing);
+    EXPECT_STREQ(shown_texts.last_message, "Not enough memory!");
+    EXPECT_EQ(dos_current_disk(), 3);
 }
 
 TEST_F(TreeActions, WithTheDragToolASecondClickCopies) {
