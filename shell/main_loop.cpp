@@ -6,6 +6,8 @@
 
 #include "accessories/reader.h"
 #include "dos/bios.h"
+#include "dos/dialogs/disk_copy.h"
+#include "dos/dialogs/disk_format.h"
 #include "dos/hooks.h"
 #include "dos/keyboard.h"
 #include "filemgr/directory_model.h"
@@ -47,6 +49,8 @@ constexpr int16_t CODE_USER_EXTENSION = 109;
 constexpr int16_t CODE_F4 = 1062;
 constexpr int16_t CODE_DROP_ON_MENU_ICON = 5001;
 constexpr int16_t CODE_DROP_ON_ICON = 5002;
+// The longest copier, " A: B: " and the longest options, whole.
+constexpr int DISK_COPY_COMMAND_SIZE = SETTING_TEXT_SIZE + DISK_OPTIONS_SIZE + 6;
 
 // The drive and directory the panel lists, as the last Rescan read them.
 char listed_path[SETTING_TEXT_SIZE];
@@ -402,6 +406,31 @@ Level dos_command(int16_t&) {
     return LEVEL_REDRAW;
 }
 
+// =: the Diskcopy dialog; confirmed, the disk copier with the two letters chosen and its
+// options, in the DOS window with the keyboard hook out.
+Level disk_copy(int16_t&) {
+    if (disk_copy_dialog() == 0) return LEVEL_RELAYOUT;
+    char command[DISK_COPY_COMMAND_SIZE];
+    disk_copy_command(command, sizeof command, settings.disk_copier, settings.disk_options);
+    unhook_keyboard();
+    run_in_dos_window("DISK COPY", command);
+    hook_keyboard();
+    return LEVEL_REDRAW;
+}
+
+// f: the Format dialog; confirmed, format runs in the DOS window with both hooks out, so that
+// it meets the disk with the system's own handling.
+Level disk_format(int16_t&) {
+    char command[FORMAT_COMMAND_SIZE];
+    if (format_dialog(command, sizeof command) == 0) return LEVEL_RELAYOUT;
+    unhook_critical_errors();
+    unhook_keyboard();
+    run_in_dos_window("FORMAT", command);
+    hook_keyboard();
+    hook_critical_errors();
+    return LEVEL_REDRAW;
+}
+
 Level user_extension(int16_t&) {
     return ask_user_extension() != 0 ? LEVEL_RESCAN : LEVEL_INPUT;
 }
@@ -528,6 +557,8 @@ const Action ACTIONS[] = {
     {CODE_INFORMATION, view_entry},
     {CODE_SETUP, run_setup},
     {CODE_TREE, tree_window_action},
+    {CODE_DISK_COPY, disk_copy},
+    {CODE_DISK_FORMAT, disk_format},
     {CODE_USER_EXTENSION, user_extension},
     {CODE_F4, reload},
     {KEY_INS, move_dropped_icon},

@@ -2,6 +2,7 @@
 
 #include "accessories/clock.h"
 #include "accessories/reader.h"
+#include "dos/dialogs/disk_copy.h"
 #include "dos/dos.h"
 #include "dos/hooks.h"
 #include "filemgr/entry_table.h"
@@ -146,6 +147,19 @@ void append_tree(std::string& json) {
     json += '}';
 }
 
+// The disk dialogs' choices while the Diskcopy or the Format dialog is open.
+void append_disk(std::string& json) {
+    const DiskState& d = disk_state;
+    if (!d.dialog_open) return;
+    json_member(json, "disk");
+    json += '{';
+    json_number(json, "floppy_drive", d.floppy_drive);
+    json_number(json, "copy_target", d.copy_target);
+    json_number(json, "copy_mode", d.copy_mode);
+    json_number(json, "format_size", d.format_size);
+    json += '}';
+}
+
 }  // namespace
 
 void dump_shell_state(std::string& json) {
@@ -165,6 +179,7 @@ void dump_shell_state(std::string& json) {
     append_clock_json(json);
     append_reader(json);
     append_tree(json);
+    append_disk(json);
     append_session(json);
     json += '}';
 }
