@@ -44,7 +44,6 @@ constexpr int BUTTON_DEST = 5;
 constexpr int FIRST_ROW = 2;
 constexpr int ROWS_LEFT_OUT = 3;
 constexpr int NAME_COL = 2;
-constexpr int LINE_CLEARED = 40;  // cells a line clears at least
 constexpr int LINE_SIZE = 128;
 constexpr char BAR = static_cast<char>(179);
 constexpr char BRANCH = static_cast<char>(195);
@@ -101,8 +100,9 @@ int line_text(int node, char* out) {
     return name_at;
 }
 
-// The page of lines; a line is cleared to the scroll bar, 40 cells at least, and the selected
-// name is drawn in the background colour on black.
+// The page of lines, each cleared up to the scroll bar, so that nothing of a longer line
+// shown there before stays in a window of any width; the selected name is drawn in the
+// background colour on black.
 void draw_lines() {
     hide_pointer();
     TreeView& v = tree_view;
@@ -114,7 +114,7 @@ void draw_lines() {
         char text[LINE_SIZE] = "";
         const int name_at = node != 0 ? line_text(node, text) : 0;
         set_window_text_colours(bg, tree_text_colour());
-        window_text_padded(NAME_COL, FIRST_ROW + i, text, std::max(LINE_CLEARED, TEXT_COLS));
+        window_text_padded(NAME_COL, FIRST_ROW + i, text, TEXT_COLS);
         if (node != 0 && line == v.selected) {
             set_window_text_colours(BLACK, bg);
             window_text(NAME_COL + name_at, FIRST_ROW + i, dir_tree.nodes[node].name);
