@@ -34,6 +34,7 @@
 #include "shell/setup_dialog.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
+#include "shell/tree_actions.h"
 #include "ui/button.h"
 #include "ui/keys.h"
 #include "ui/message_box.h"
@@ -584,6 +585,7 @@ const Action ACTIONS[] = {
     {CODE_QUESTION_MARK, view_entry},
     {CODE_INFORMATION, view_entry},
     {CODE_SETUP, run_setup},
+    {CODE_TREE, tree_window_action},
     {CODE_DISK_COPY, disk_copy},
     {CODE_DISK_FORMAT, disk_format},
     {CODE_USER_EXTENSION, user_extension},

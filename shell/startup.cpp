@@ -13,6 +13,7 @@
 #include "dos/memory.h"
 #include "filemgr/directory_model.h"
 #include "filemgr/panel_view.h"
+#include "filemgr/tree_window.h"
 #include "files/applications.h"
 #include "files/ini.h"
 #include "files/picture_library.h"
@@ -43,6 +44,7 @@ void reset_run_state() {
     reset_ui_state();
     reset_file_manager_state();
     reset_panel_state();
+    reset_tree_window();
     reset_files_state();
     reset_archive_state();
     reset_reader_settings();
