@@ -11,6 +11,8 @@
 #include "dos/hooks.h"
 #include "dos/keyboard.h"
 #include "filemgr/directory_model.h"
+#include "filemgr/file_info.h"
+#include "filemgr/find.h"
 #include "filemgr/location.h"
 #include "filemgr/panel_view.h"
 #include "filemgr/top_bar.h"
@@ -21,6 +23,7 @@
 #include "gfx/mouse.h"
 #include "gfx/palette.h"
 #include "gfx/text.h"
+#include "shell/about_box.h"
 #include "shell/archive_actions.h"
 #include "shell/commands.h"
 #include "shell/cursor_keys.h"
@@ -32,6 +35,7 @@
 #include "shell/setup_dialog.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
+#include "shell/tree_actions.h"
 #include "ui/button.h"
 #include "ui/keys.h"
 #include "ui/message_box.h"
@@ -49,6 +53,7 @@ constexpr int16_t CODE_USER_EXTENSION = 109;
 constexpr int16_t CODE_F4 = 1062;
 constexpr int16_t CODE_DROP_ON_MENU_ICON = 5001;
 constexpr int16_t CODE_DROP_ON_ICON = 5002;
+constexpr int16_t CODE_ABOUT = 'h';
 // The longest copier, " A: B: " and the longest options, whole.
 constexpr int DISK_COPY_COMMAND_SIZE = SETTING_TEXT_SIZE + DISK_OPTIONS_SIZE + 6;
 
@@ -462,14 +467,39 @@ Level delete_key(int16_t&) {
     return LEVEL_INPUT;
 }
 
-// ? and v on an icon edit it.
+// ? and v: the icon dialog on an icon, else the information box of the name; a file locked or
+// unlocked there is seen in the panel at once, with the cursor where it was.
 Level view_entry(int16_t& code) {
-    if (!on_icon(entries.current_entry)) {
-        sound_beep();
-        return LEVEL_INPUT;
+    if (on_icon(entries.current_entry)) {
+        code = CODE_EDIT_ICON;
+        return LEVEL_DISPATCH;
     }
-    code = CODE_EDIT_ICON;
-    return LEVEL_DISPATCH;
+    if (shell_state.selected_name[0] == '\0') return LEVEL_INPUT;
+    const InfoOutcome outcome = show_file_information(shell_state.selected_name);
+    if (outcome.changed) return LEVEL_REBUILD;
+    return outcome.screen_restored ? LEVEL_INPUT : LEVEL_RELAYOUT;
+}
+
+// w: the name under the cursor, a directory or a file, or the name typed for a command; on an
+// icon or a drive the name asked for. Nothing while files are being dropped.
+Level where_is(int16_t&) {
+    if (shell_state.drop_count > 0) return LEVEL_INPUT;
+    const int entry = entries.current_entry;
+    const bool named =
+        shell_state.typed_argument ||
+        (!panel_empty() && entry >= entries.first_dir && entry < entries.entry_count);
+    char pattern[SETTING_TEXT_SIZE] = "";
+    if (named)
+        copy_setting(pattern, SETTING_TEXT_SIZE, shell_state.selected_name);
+    else if (prompt("Find filename:", pattern, FIND_PROMPT_LENGTH) != KEY_ENTER)
+        return LEVEL_INPUT;
+    find_files(pattern);
+    return LEVEL_INPUT;
+}
+
+Level about(int16_t&) {
+    show_about_box();
+    return LEVEL_REDRAW;
 }
 
 // The system menu under the system-menu box; the answer is dispatched as an action code.
@@ -556,6 +586,7 @@ const Action ACTIONS[] = {
     {CODE_QUESTION_MARK, view_entry},
     {CODE_INFORMATION, view_entry},
     {CODE_SETUP, run_setup},
+    {CODE_TREE, tree_window_action},
     {CODE_DISK_COPY, disk_copy},
     {CODE_DISK_FORMAT, disk_format},
     {CODE_USER_EXTENSION, user_extension},
@@ -567,6 +598,8 @@ const Action ACTIONS[] = {
     {CODE_HELP, show_help},
     {KEY_ALT_R, read_panel_entry},
     {CODE_READ, read_command},
+    {CODE_WHERE_IS, where_is},
+    {CODE_ABOUT, about},
     {CODE_ZIP, make_zip_archive},
     {CODE_ALT_Z, make_zip_archive},
 };

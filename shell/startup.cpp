@@ -14,6 +14,7 @@
 #include "dos/memory.h"
 #include "filemgr/directory_model.h"
 #include "filemgr/panel_view.h"
+#include "filemgr/tree_window.h"
 #include "files/applications.h"
 #include "files/ini.h"
 #include "files/picture_library.h"
@@ -44,6 +45,7 @@ void reset_run_state() {
     reset_ui_state();
     reset_file_manager_state();
     reset_panel_state();
+    reset_tree_window();
     reset_files_state();
     reset_archive_state();
     reset_make_archive_state();

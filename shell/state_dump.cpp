@@ -10,6 +10,7 @@
 #include "filemgr/entry_table.h"
 #include "filemgr/location.h"
 #include "filemgr/panel_view.h"
+#include "filemgr/tree_window.h"
 #include "files/applications.h"
 #include "files/json_writer.h"
 #include "files/picture_library.h"
@@ -134,6 +135,20 @@ void append_reader(std::string& json) {
     json += '}';
 }
 
+// The tree window while it is open.
+void append_tree(std::string& json) {
+    const TreeWindowState& t = tree_window_state;
+    if (!t.open) return;
+    json_member(json, "tree");
+    json += '{';
+    json_text(json, "role", t.role == TREE_ROLE_COPY ? "copy" : "destination");
+    json_number(json, "total", tree_view.total);
+    json_number(json, "selected", tree_view.selected);
+    json_number(json, "first_shown", tree_view.first_shown);
+    json_text(json, "selected_path", t.selected_path);
+    json += '}';
+}
+
 // The disk dialogs' choices while the Diskcopy or the Format dialog is open.
 void append_disk(std::string& json) {
     const DiskState& d = disk_state;
@@ -182,6 +197,7 @@ void dump_shell_state(std::string& json) {
     json_number(json, "clock_ms", static_cast<long long>(clock_ms()));
     append_clock_json(json);
     append_reader(json);
+    append_tree(json);
     append_disk(json);
     append_archive(json);
     append_session(json);
