@@ -1,4 +1,4 @@
-// The main loop's levels, its dispatch steps and its action table.
+// The main loop's levels and its dispatch steps before the action table.
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -18,12 +18,13 @@
 #include "gfx/mouse.h"
 #include "gfx/palette.h"
 #include "gfx/text.h"
+#include "shell/actions.h"
+#include "shell/archive_view.h"
 #include "shell/commands.h"
 #include "shell/cursor_keys.h"
 #include "shell/desktop.h"
 #include "shell/icon_bar.h"
-#include "shell/icon_dialog.h"
-#include "shell/setup_dialog.h"
+#include "shell/query_tool.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "ui/button.h"
@@ -36,12 +37,7 @@ namespace {
 
 constexpr int POINTER_CENTRE_X = 320;
 constexpr int POINTER_CENTRE_Y = 200;
-constexpr int MENU_ICONS_RIGHT = 616;         // menu icons answer for 8 < x < 616
-constexpr int16_t CODE_NAME_MENU_ICON = 126;  // the query tool names the menu icon
-constexpr int16_t CODE_USER_EXTENSION = 109;
-constexpr int16_t CODE_F4 = 1062;
-constexpr int16_t CODE_DROP_ON_MENU_ICON = 5001;
-constexpr int16_t CODE_DROP_ON_ICON = 5002;
+constexpr int MENU_ICONS_RIGHT = 616;  // menu icons answer for 8 < x < 616
 
 // The drive and directory the panel lists, as the last Rescan read them.
 char listed_path[SETTING_TEXT_SIZE];
@@ -110,9 +106,10 @@ void redraw() {
     top_bar.labels_due = true;
 }
 
+// Leaving the archive view puts the cursor back where it was; every other Rescan starts it at
+// the first entry.
 void rescan() {
-    entries.top_index = entries.current_entry = entries.first_shown;
-    entries.archive_view = false;
+    if (!end_archive_view()) entries.top_index = entries.current_entry = entries.first_shown;
     read_location(shell_state.current_path, SETTING_TEXT_SIZE);
     copy_setting(listed_path, SETTING_TEXT_SIZE, shell_state.current_path);
 }
@@ -123,12 +120,6 @@ void rebuild() {
     } else {
         entries.first_dir = entries.first_file = entries.entry_count = entries.icon_count;
     }
-}
-
-// The icon-bar icons lead the panel while App is on, except in the archive view.
-int16_t first_shown_now() {
-    const bool icons_first = directory_model.indicators.show_icons != 0 && !entries.archive_view;
-    return icons_first ? 1 : entries.icon_count;
 }
 
 void relayout() {
@@ -190,6 +181,7 @@ int16_t input() {
     shown_texts.dialog[0] = '\0';
     hide_pointer();
     const bool selection = !panel_empty();
+    shell_state.highlighted = selection ? entries.current_entry : static_cast<int16_t>(-1);
     if (selection) {
         if (text_view_shown()) scroll_bar_show_item(entries.current_entry, entries.entry_count);
         draw_entry(entries.current_entry, true);
@@ -216,10 +208,12 @@ bool passes_archive_view(int16_t code) {
     }
 }
 
+// Esc passes too: it is what leaves the tag tool.
 int16_t through_tag_tool(int16_t code) {
     if (code == KEY_ENTER) return 'x';
     switch (code) {
         case 'x':
+        case KEY_ESC:
         case KEY_HOME:
         case KEY_PGUP:
         case KEY_END:
@@ -230,277 +224,12 @@ int16_t through_tag_tool(int16_t code) {
     }
 }
 
-Level leave_to_start_directory(int16_t&) {
-    quit_shell(LEAVE_TO_START);
-    return LEVEL_LEAVE;
-}
-
-Level leave_here(int16_t&) {
-    quit_shell(STAY_HERE);
-    return LEVEL_LEAVE;
-}
-
-Level nothing(int16_t&) {
-    return LEVEL_INPUT;
-}
-
-Level toggle_bar_design(int16_t&) {
-    settings.bar_design =
-        settings.bar_design == BAR_DESIGN_WHITE ? BAR_DESIGN_RAISED : BAR_DESIGN_WHITE;
-    choose_menu_bar_colours();
-    return LEVEL_RESTART;
-}
-
-void flip(uint8_t& flag) {
-    flag = flag != 0 ? 0 : 1;
-}
-
-// The indicators. App and Fil made with Ctrl-A and Ctrl-F keep the cursor where it was.
-Level toggle_show_icons(int16_t&) {
-    flip(directory_model.indicators.show_icons);
-    return LEVEL_REBUILD;
-}
-
-Level toggle_show_files(int16_t&) {
-    flip(directory_model.indicators.show_files);
-    return LEVEL_REBUILD;
-}
-
-Level toggle_view(int16_t&) {
-    flip(directory_model.indicators.text_view);
-    return LEVEL_RELAYOUT;
-}
-
-Level toggle_long_lines(int16_t&) {
-    flip(directory_model.indicators.long_lines);
-    return LEVEL_RELAYOUT;
-}
-
-// App by Space only moves the cursor to the new first entry; the table is not scanned.
-Level toggle_applications(int16_t&) {
-    flip(directory_model.indicators.show_icons);
-    entries.first_shown = first_shown_now();
-    entries.top_index = entries.current_entry = entries.first_shown;
-    return LEVEL_RELAYOUT;
-}
-
-// Srt on sorts what is listed at once, tags and all; off, a new scan gives DOS's order.
-Level toggle_sort(int16_t&) {
-    flip(directory_model.indicators.sort_by_name);
-    if (directory_model.indicators.sort_by_name == 0) return LEVEL_RESCAN;
-    sort_listing();
-    return LEVEL_BUTTONS;
-}
-
-Level toggle_exe(int16_t&) {
-    flip(directory_model.filters.exe);
-    return LEVEL_RESCAN;
-}
-
-Level toggle_com(int16_t&) {
-    flip(directory_model.filters.com);
-    return LEVEL_RESCAN;
-}
-
-Level toggle_bat(int16_t&) {
-    flip(directory_model.filters.bat);
-    return LEVEL_RESCAN;
-}
-
-Level toggle_any(int16_t&) {
-    flip(directory_model.filters.any);
-    return LEVEL_RESCAN;
-}
-
-Level toggle_dir(int16_t&) {
-    flip(directory_model.filters.dir);
-    return LEVEL_RESCAN;
-}
-
-Level toggle_zip(int16_t&) {
-    flip(directory_model.filters.zip);
-    return LEVEL_RESCAN;
-}
-
-// A to H: that drive made current, unchecked.
-Level drive_key(int16_t& code) {
-    change_drive(static_cast<char>(code));
-    return LEVEL_RESCAN;
-}
-
-Level save_desktop(int16_t&) {
-    write_applications();
-    write_ini();
-    return LEVEL_INPUT;
-}
-
-bool on_icon(int slot) {
-    return !entries.archive_view && slot >= 1 && slot < entries.icon_count && slot < icon_bar.count;
-}
-
-// Enter from a clicked menu icon, or on an icon-bar icon: the icon animates and starts.
-Level enter(int16_t& code) {
-    if (shell_state.event_source == EVENT_MENU_ICON)
-        return run_menu_icon(shell_state.menu_icon_index, code);
-    const int entry = entries.current_entry;
-    const bool ctrl_m = shell_state.event_source == EVENT_KEYBOARD && key_state.key_ctrl;
-    const bool opened =
-        shell_state.event_source == EVENT_PANEL_ICON || shell_state.event_source == EVENT_KEYBOARD;
-    if (!ctrl_m && opened && on_icon(entry)) {
-        animate_icon(entry);
-        return start_icon(entry, code);
-    }
-    sound_beep();
-    return LEVEL_INPUT;
-}
-
-Level user_extension(int16_t&) {
-    return ask_user_extension() != 0 ? LEVEL_RESCAN : LEVEL_INPUT;
-}
-
-Level reload(int16_t& code) {
-    return level_for_result(reload_desktop(), code);
-}
-
-// An icon dropped on another icon moves there.
-Level move_dropped_icon(int16_t&) {
-    if (shell_state.event_source != EVENT_PANEL_ICON || !on_icon(shell_state.drag_source) ||
-        !on_icon(entries.current_entry))
-        return LEVEL_INPUT;
-    move_icon(shell_state.drag_source, entries.current_entry);
-    write_applications();
-    return LEVEL_RELAYOUT;
-}
-
-// Del removes the icon under the cursor, unless a name was typed or dropped (the file is
-// meant) or the Del came from that icon's own command.
-Level delete_key(int16_t&) {
-    if (!shell_state.typed_argument && !command_state.from_started_icon &&
-        on_icon(entries.current_entry)) {
-        remove_icon(entries.current_entry);
-        write_applications();
-        return LEVEL_RESCAN;
-    }
-    sound_beep();
-    return LEVEL_INPUT;
-}
-
-// ? and v on an icon edit it.
-Level view_entry(int16_t& code) {
-    if (!on_icon(entries.current_entry)) {
-        sound_beep();
-        return LEVEL_INPUT;
-    }
-    code = CODE_EDIT_ICON;
-    return LEVEL_DISPATCH;
-}
-
-// The system menu under the system-menu box; the answer is dispatched as an action code.
-Level system_menu(int16_t& code) {
-    static const char* const LABELS[] = {"", " About.. .   h", " S_etup", " User ex_t.", " Q_uit",
-                                         ""};
-    static const int16_t KEYS[] = {'h', 's', 'x', 'q', 'h', 's', 'm', CODE_QUIT_HERE};
-    const MenuState kept = menu_state;
-    menu_state.menu_on_screen = true;
-    menu_state.menu_x = DEFAULT_MENU_X;  // below the system-menu box at (0, 0)
-    menu_state.menu_y = DEFAULT_MENU_Y;
-    code = static_cast<int16_t>(popup_menu(LABELS, KEYS, 4));
-    menu_state = kept;
-    return code == CODE_NOTHING ? LEVEL_INPUT : LEVEL_DISPATCH;
-}
-
-// F1: the help file in the reader, then the whole desktop again.
-Level show_help(int16_t&) {
-    read_text_file(program_files.help);
-    return LEVEL_REDRAW;
-}
-
-// selected_name in the reader, then the desktop drawn again with the panel where it was.
-Level read_selected_name() {
-    if (shell_state.selected_name[0] == '\0') return LEVEL_INPUT;
-    read_text_file(shell_state.selected_name);
-    redraw();
-    return LEVEL_RELAYOUT;
-}
-
-// Alt-R, for a panel entry or a typed name.
-Level read_panel_entry(int16_t&) {
-    const bool entry = !panel_empty() && entries.current_entry >= entries.icon_count;
-    return entry || shell_state.typed_argument ? read_selected_name() : LEVEL_INPUT;
-}
-
-// The READ command.
-Level read_command(int16_t&) {
-    return read_selected_name();
-}
-
-// A code's action; it names the level where the loop goes on and may hand on a new code.
-struct Action {
-    int16_t code;
-    Level (*run)(int16_t& code);
-};
-
-const Action ACTIONS[] = {
-    {CODE_NOTHING, nothing},
-    {CODE_CTRL_A, toggle_show_icons},
-    {CODE_CTRL_F, toggle_show_files},
-    {KEY_TAB, toggle_view},
-    {CODE_CTRL_Q, leave_to_start_directory},
-    {CODE_ALT_X, leave_to_start_directory},
-    {KEY_ALT_F4, leave_to_start_directory},
-    {' ', toggle_applications},
-    {'+', toggle_long_lines},
-    {'<', toggle_sort},
-    {'A', drive_key},
-    {'B', drive_key},
-    {'C', drive_key},
-    {'D', drive_key},
-    {'E', drive_key},
-    {'F', drive_key},
-    {'G', drive_key},
-    {'H', drive_key},
-    {'Z', toggle_zip},
-    {'a', toggle_any},
-    {'b', toggle_bat},
-    {'c', toggle_com},
-    {'d', toggle_dir},
-    {'e', toggle_exe},
-    {CODE_QUIT_HERE, leave_here},
-    {'r', toggle_dir},
-    {CODE_ALT_W, toggle_bar_design},
-    {CODE_F2, save_desktop},
-    {CODE_SYSTEM_MENU, system_menu},
-    {KEY_ENTER, enter},
-    {CODE_INSTALL, install_entry},
-    {CODE_ADD_ICON, add_empty_icon},
-    {CODE_EDIT_ICON, edit_icon},
-    {CODE_QUESTION_MARK, view_entry},
-    {CODE_INFORMATION, view_entry},
-    {CODE_SETUP, run_setup},
-    {CODE_USER_EXTENSION, user_extension},
-    {CODE_F4, reload},
-    {KEY_INS, move_dropped_icon},
-    {KEY_DEL, delete_key},
-    {CODE_DROP_ON_MENU_ICON, drop_on_menu_icon},
-    {CODE_DROP_ON_ICON, drop_on_icon},
-    {CODE_HELP, show_help},
-    {KEY_ALT_R, read_panel_entry},
-    {CODE_READ, read_command},
-};
-
 // An action that left the current drive or directory other than the one listed continues at
 // Rescan at least, so that no later action finds a same-named entry elsewhere.
 Level after_action(Level level) {
     if (level <= LEVEL_RESCAN || level > LEVEL_INPUT) return level;
     read_current_path();
     return std::strcmp(shell_state.current_path, listed_path) != 0 ? LEVEL_RESCAN : level;
-}
-
-Level carry_out(int16_t& code) {
-    for (const Action& action : ACTIONS)
-        if (action.code == code) return after_action(action.run(code));
-    sound_beep();
-    return LEVEL_INPUT;
 }
 
 // The entry under the cursor, unless a command's argument was typed or dropped: the code a
@@ -523,14 +252,15 @@ Level dispatch(int16_t& code) {
     Level next = LEVEL_INPUT;
     if (cursor_key(code, next)) return next;
     code = filter_action_code(code);
-    if (shell_state.pointer_tool == TOOL_QUERY) {
-        if (code == KEY_ESC) shell_state.pointer_tool = TOOL_NORMAL;
-        return LEVEL_INPUT;
-    }
-    return carry_out(code);
+    if (shell_state.pointer_tool == TOOL_QUERY) return show_query_note(code);
+    return after_action(carry_out_action(code));
 }
 
 }  // namespace
+
+void redraw_desktop() {
+    redraw();
+}
 
 void read_current_path() {
     read_location_path(shell_state.current_path, SETTING_TEXT_SIZE);

@@ -48,6 +48,9 @@ void fatal_allocation();
 // the rest as the directory. An empty path does nothing.
 void make_path_current(const char* path);
 
+// The Redraw level's work: the title bar, the menu bar and its icons; the drop state reset.
+void redraw_desktop();
+
 // current_path from the current drive and directory.
 void read_current_path();
 
@@ -57,7 +60,7 @@ uint32_t tagged_byte_total();
 
 // What the archive view and the tag tool let through of an action code: in the archive view
 // only Tab, Enter, Esc, "+", Home, PgUp, End and PgDn; with the tag tool Enter becomes "x" and
-// only "x", Home, PgUp, End and PgDn pass. Others become 0.
+// only "x", Esc, Home, PgUp, End and PgDn pass. Others become 0.
 int16_t filter_action_code(int16_t code);
 
 // Enters the main loop at Restart and runs it until the shell quits.

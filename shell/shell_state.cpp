@@ -38,6 +38,7 @@ void reset_shell_state() {
     shell_state.event_source = EVENT_KEYBOARD;
     shell_state.pointer_tool = TOOL_NORMAL;
     shell_state.drop_target = -1;
+    shell_state.highlighted = -1;
 }
 
 bool set_program_directory(const char* argument0) {
@@ -150,6 +151,7 @@ void append_shell_state_json(std::string& json) {
     }
     json += ']';
     json_number(json, "drop_target", st.drop_target);
+    json_number(json, "highlighted", st.highlighted);
     json_text(json, "destination_path", st.destination_path);
     json_boolean(json, "tree_kept", st.tree_kept);
     json_boolean(json, "reopen_icon_dialog", st.reopen_icon_dialog);

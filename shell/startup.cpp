@@ -19,6 +19,7 @@
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "gfx/palette.h"
+#include "shell/archive_view.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/icon_dialog.h"
@@ -49,6 +50,7 @@ void reset_run_state() {
     reset_shell_state();
     reset_command_state();
     reset_icon_dialog_state();
+    reset_archive_view();
     reset_desktop_state();  // its colours come from the colour scheme
 }
 
