@@ -302,11 +302,13 @@ Level tag(int16_t& code, Level done) {
     if (from_keyboard() && key_state.key_ctrl) {
         for (uint8_t& t : entries.tag)
             t = TAG_NONE;
+        entries.tagged_bytes = tagged_byte_total();
         return done;
     }
     if (from_keyboard() && key_state.key_shift) {
         for (int slot = entries.first_file; slot < entries.entry_count; ++slot)
             entries.tag[slot] = TAG_TAGGED;
+        entries.tagged_bytes = tagged_byte_total();
         return done;
     }
     const int slot = entries.current_entry;

@@ -33,14 +33,13 @@
 #include "ui/scroll_bar.h"
 #include "ui/shown.h"
 
+MainLoopState main_loop_state;
+
 namespace {
 
 constexpr int POINTER_CENTRE_X = 320;
 constexpr int POINTER_CENTRE_Y = 200;
 constexpr int MENU_ICONS_RIGHT = 616;  // menu icons answer for 8 < x < 616
-
-// The drive and directory the panel lists, as the last Rescan read them.
-char listed_path[SETTING_TEXT_SIZE];
 
 int tool_shape() {
     switch (shell_state.pointer_tool) {
@@ -111,7 +110,7 @@ void redraw() {
 void rescan() {
     if (!end_archive_view()) entries.top_index = entries.current_entry = entries.first_shown;
     read_location(shell_state.current_path, SETTING_TEXT_SIZE);
-    copy_setting(listed_path, SETTING_TEXT_SIZE, shell_state.current_path);
+    copy_setting(main_loop_state.listed_path, SETTING_TEXT_SIZE, shell_state.current_path);
 }
 
 void rebuild() {
@@ -229,7 +228,8 @@ int16_t through_tag_tool(int16_t code) {
 Level after_action(Level level) {
     if (level <= LEVEL_RESCAN || level > LEVEL_INPUT) return level;
     read_current_path();
-    return std::strcmp(shell_state.current_path, listed_path) != 0 ? LEVEL_RESCAN : level;
+    return std::strcmp(shell_state.current_path, main_loop_state.listed_path) != 0 ? LEVEL_RESCAN
+                                                                                   : level;
 }
 
 // The entry under the cursor, unless a command's argument was typed or dropped: the code a
@@ -246,7 +246,9 @@ void take_selected_name() {
         *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
 }
 
-Level dispatch(int16_t& code) {
+}  // namespace
+
+Level dispatch_code(int16_t& code) {
     take_selected_name();
     read_current_path();
     Level next = LEVEL_INPUT;
@@ -255,8 +257,6 @@ Level dispatch(int16_t& code) {
     if (shell_state.pointer_tool == TOOL_QUERY) return show_query_note(code);
     return after_action(carry_out_action(code));
 }
-
-}  // namespace
 
 void redraw_desktop() {
     redraw();
@@ -324,7 +324,7 @@ void run_main_loop() {
                 level = LEVEL_DISPATCH;
                 break;
             case LEVEL_DISPATCH:
-                level = dispatch(code);
+                level = dispatch_code(code);
                 break;
             case LEVEL_LEAVE:
                 break;

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "files/ini.h"
+#include "files/settings.h"
+#include "shell/levels.h"
 
 constexpr int16_t CODE_NOTHING = 0;
 constexpr int16_t CODE_CTRL_A = 1;
@@ -62,6 +64,16 @@ uint32_t tagged_byte_total();
 // only Tab, Enter, Esc, "+", Home, PgUp, End and PgDn; with the tag tool Enter becomes "x" and
 // only "x", Esc, Home, PgUp, End and PgDn pass. Others become 0.
 int16_t filter_action_code(int16_t code);
+
+struct MainLoopState {
+    char listed_path[SETTING_TEXT_SIZE];  // the drive and directory the last Rescan listed
+};
+extern MainLoopState main_loop_state;
+
+// Dispatch of an action code: the selected name, the cursor keys, the archive-view and
+// tag-tool filters, the query tool, then the action table; an action that leaves the listed
+// directory continues at Rescan at least. Where the loop goes on; a code handed on is in code.
+Level dispatch_code(int16_t& code);
 
 // Enters the main loop at Restart and runs it until the shell quits.
 void run_main_loop();
