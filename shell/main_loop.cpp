@@ -187,8 +187,14 @@ int16_t input() {
     }
     const int16_t code = read_event();
     if (selection) draw_entry(entries.current_entry, false);
-    // The window was closed or the script ended: the shell leaves as on EXIT.
-    return dos_input_closed() ? KEY_ALT_F4 : code;
+    return code;
+}
+
+// The window was closed or the script ended: the shell leaves as on EXIT, whatever the
+// archive view, a tool or the query tool would make of a code.
+Level leave_closed() {
+    quit_shell(LEAVE_TO_START);
+    return LEVEL_LEAVE;
 }
 
 bool passes_archive_view(int16_t code) {
@@ -321,7 +327,7 @@ void run_main_loop() {
                 break;
             case LEVEL_INPUT:
                 code = input();
-                level = LEVEL_DISPATCH;
+                level = dos_input_closed() ? leave_closed() : LEVEL_DISPATCH;
                 break;
             case LEVEL_DISPATCH:
                 level = dispatch_code(code);

@@ -67,6 +67,7 @@ int16_t filter_action_code(int16_t code);
 
 struct MainLoopState {
     char listed_path[SETTING_TEXT_SIZE];  // the drive and directory the last Rescan listed
+    bool operator==(const MainLoopState&) const = default;
 };
 extern MainLoopState main_loop_state;
 

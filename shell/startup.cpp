@@ -51,6 +51,7 @@ void reset_run_state() {
     reset_command_state();
     reset_icon_dialog_state();
     reset_archive_view();
+    main_loop_state = MainLoopState{};
     reset_desktop_state();  // its colours come from the colour scheme
 }
 
