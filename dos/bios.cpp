@@ -20,6 +20,15 @@ void console_write(const char* text) {
     pc::text_write(text, std::strlen(text));
 }
 
+void console_goto(int col, int row) {
+    pc::text_set_cursor(col - 1, row - 1);
+}
+
+void console_write_attribute(const char* text, uint8_t attribute) {
+    for (const char* c = text; *c != '\0'; ++c)
+        pc::text_put(static_cast<uint8_t>(*c), attribute);
+}
+
 void set_text_page_start(uint16_t bytes) {
     pc::video_set_text_page_start(bytes);
 }

@@ -1,6 +1,6 @@
 // BIOS services the shell uses directly: text written to the console in teletype fashion (the
-// text screen, as DOS's standard output shows it), the text page start, the real-time clock,
-// the PC speaker and the warm restart.
+// text screen, as DOS's standard output shows it) or in an attribute of its own, the cursor,
+// the text page start, the real-time clock, the PC speaker and the warm restart.
 #pragma once
 #include <cstdint>
 
@@ -8,6 +8,14 @@
 // start, LF moves down a line, BS moves back, BEL beeps, and the page scrolls at the bottom.
 // Rows above the page start are left alone.
 void console_write(const char* text);
+
+// The text cursor, column 1-80 and row 1-25 (INT 10h AH=02h).
+void console_goto(int col, int row);
+
+// Text written from the cursor along its row in the given attribute (background x 16 +
+// foreground), on any row, the one above the page start included; the cursor moves on and
+// the text stops at the row's end.
+void console_write_attribute(const char* text, uint8_t attribute);
 
 // The real-time clock (INT 1Ah 02h) in the host's local time: hours 0-23, minutes and seconds
 // 0-59, each in binary-coded decimal (twelve minutes is 12h).

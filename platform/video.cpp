@@ -134,6 +134,22 @@ void text_clear_page() {
     t.cursor_col = 0;
 }
 
+void text_set_cursor(int col, int row) {
+    TextScreen& t = adapter.text;
+    t.cursor_col = col < 0 ? 0 : col >= TEXT_COLUMNS ? TEXT_COLUMNS - 1 : col;
+    t.cursor_row = row < 0 ? 0 : row >= TEXT_ROWS ? TEXT_ROWS - 1 : row;
+}
+
+void text_put(uint8_t character, uint8_t attribute) {
+    TextScreen& t = adapter.text;
+    if (t.cursor_col < 0 || t.cursor_col >= TEXT_COLUMNS || t.cursor_row < 0 ||
+        t.cursor_row >= TEXT_ROWS)
+        return;
+    t.cells[t.cursor_row * TEXT_COLUMNS + t.cursor_col] =
+        static_cast<uint16_t>(attribute << 8 | character);
+    ++t.cursor_col;
+}
+
 void video_wait_retrace() {
     if (FrontEnd* f = front_end()) f->wait_frame();
 }

@@ -58,6 +58,11 @@ int text_page_top_row();
 void text_write(const char* text, size_t length);
 // Clears the rows from the page start down and puts the cursor on its first row.
 void text_clear_page();
+// The cursor (INT 10h AH=02h): 0-based column and row, held on the screen.
+void text_set_cursor(int col, int row);
+// A character with its attribute at the cursor (INT 10h AH=09h), any row, the page start
+// ignored; the cursor moves one cell on, and stays after the last column of its row.
+void text_put(uint8_t character, uint8_t attribute);
 
 // The vertical retrace: returns once the screen as drawn so far has been shown (at most one
 // frame's wait; at once without a window).

@@ -4,6 +4,7 @@
 
 #include "accessories/reader.h"
 #include "dos/dos.h"
+#include "dos/hooks.h"
 #include "filemgr/directory_model.h"
 #include "filemgr/location.h"
 #include "filemgr/panel_view.h"
@@ -16,8 +17,10 @@
 #include "shell/commands.h"
 #include "shell/cursor_keys.h"
 #include "shell/desktop.h"
+#include "shell/dos_window.h"
 #include "shell/icon_bar.h"
 #include "shell/icon_dialog.h"
+#include "shell/run_program.h"
 #include "shell/setup_dialog.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
@@ -236,6 +239,36 @@ Level read_command(int16_t&, Level done) {
     return read_selected_name(done);
 }
 
+// Ctrl-M: "Program to run:", run as a file; its first word is the program.
+Level run_typed_program(Level done) {
+    char* line = shell_state.command_line;
+    line[0] = '\0';
+    if (prompt("Program to run:", line, PROGRAM_PROMPT_LENGTH) != KEY_ENTER) return done;
+    return run_file(line);
+}
+
+// A command in the DOS window, with the keyboard hook out while it runs.
+void run_dos_command(const char* command) {
+    unhook_keyboard();
+    run_in_dos_window("", command);
+    hook_keyboard();
+}
+
+// o: "DOS command:", offering the last one again; Esc leaves the desktop as it is.
+Level dos_prompt(int16_t&, Level done) {
+    char* command = dos_window_state.last_command;
+    const int16_t answer = prompt("DOS command:", command, DOS_COMMAND_LENGTH);
+    if (answer != KEY_ENTER && answer != 0) return LEVEL_REPAINT;
+    run_dos_command(command);
+    return done;
+}
+
+// 6002: the command the DOS keyword left.
+Level dos_command(int16_t&, Level done) {
+    run_dos_command(command_state.dos_command);
+    return done;
+}
+
 Level start_panel_icon(int entry, int16_t& code) {
     animate_icon(entry);
     return start_icon(entry, code);
@@ -256,7 +289,7 @@ Level enter_directory() {
 // Enter, in this order: Ctrl-M; a menu icon clicked; an icon-bar icon clicked; leaving the
 // archive view; then by the entry under the cursor.
 Level enter(int16_t& code, Level done) {
-    if (from_keyboard() && key_state.key_ctrl) return action_not_built(code, LEVEL_REDRAW);
+    if (from_keyboard() && key_state.key_ctrl) return run_typed_program(done);
     if (shell_state.event_source == EVENT_MENU_ICON)
         return run_menu_icon(shell_state.menu_icon_index, code);
     const int entry = entries.current_entry;
@@ -281,7 +314,7 @@ Level enter(int16_t& code, Level done) {
         case KIND_BAT:
         case KIND_COM:
         case KIND_EXE:
-            return action_not_built(code, done);
+            return run_file(shell_state.selected_name);
         default:
             code = KEY_ALT_R;
             return LEVEL_DISPATCH;
@@ -404,7 +437,7 @@ const ActionRow ACTIONS[] = {
     {CODE_LOCK, action_not_built, LEVEL_REBUILD},
     {CODE_USER_EXTENSION, user_extension, LEVEL_RESCAN},
     {CODE_RENAME, action_not_built, LEVEL_REBUILD},
-    {CODE_DOS_PROMPT, action_not_built, LEVEL_REDRAW},
+    {CODE_DOS_PROMPT, dos_prompt, LEVEL_REDRAW},
     {CODE_QUIT_HERE, leave_here, LEVEL_LEAVE},
     {'r', toggle_dir, LEVEL_RESCAN},
     {CODE_SETUP, own_level<run_setup>, LEVEL_REDRAW},
@@ -432,7 +465,7 @@ const ActionRow ACTIONS[] = {
     {CODE_DROP_ON_DIRECTORY, action_not_built, LEVEL_REDRAW},
     {CODE_ADD_ICON, own_level<add_empty_icon>, LEVEL_RESCAN},
     {CODE_EDIT_ICON, own_level<edit_icon>, LEVEL_RELAYOUT},
-    {CODE_DOS_COMMAND, action_not_built, LEVEL_REDRAW},
+    {CODE_DOS_COMMAND, dos_command, LEVEL_REDRAW},
     {CODE_READ, read_command, LEVEL_RELAYOUT},
 };
 

@@ -204,9 +204,7 @@ Level start_icon(int i, int16_t& code) {
     const int16_t result = run_command_line();
     if (result != RESULT_REDRAW) shell_state.drop_count = 0;
     if (result == RESULT_PROGRAM || result == RESULT_BATCH_FILE) {
-        return start_program(ProgramStart{command_state.command_text, result,
-                                          static_cast<int16_t>(i), icon.return_flag,
-                                          icon.pause_flag});
+        return start_program(ProgramStart{command_state.command_text, result, icon.return_flag});
     }
     command_state.from_started_icon = true;
     return level_for_result(result, code);

@@ -22,7 +22,9 @@
 #include "shell/archive_view.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
+#include "shell/dos_window.h"
 #include "shell/icon_dialog.h"
+#include "shell/run_program.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
 #include "ui/message_box.h"
@@ -31,8 +33,6 @@
 ShellRun shell_run;
 
 namespace {
-
-constexpr uint8_t BOX_RED = 4;
 
 // Everything a run of the shell holds is set afresh at each start, layer by layer; the tests
 // of each layer start from the same resets.
@@ -49,6 +49,8 @@ void reset_run_state() {
     reset_clock_state();
     reset_shell_state();
     reset_command_state();
+    reset_program_run();
+    reset_dos_window_state();
     reset_icon_dialog_state();
     reset_archive_view();
     main_loop_state = MainLoopState{};
@@ -75,7 +77,7 @@ void show_archive_message(const char* text, uint8_t colour) {
 void show_file_error(const char* text) {
     copy_setting(shell_run.error_text, ERROR_TEXT_SIZE, text);
     if (!desktop_state.desktop_drawn) enter_graphics();
-    box_state.box_colour = BOX_RED;
+    box_state.box_colour = BOX_ERROR_COLOUR;
     message_box("%s", text);
 }
 

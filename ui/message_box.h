@@ -6,6 +6,7 @@
 
 constexpr int BOX_TEXT_BUFFER = 128;
 constexpr int BOX_TEXT_MAX = 76;
+constexpr uint8_t BOX_ERROR_COLOUR = 4;  // the red frame of an error box
 
 struct BoxState {
     uint8_t box_colour;  // style of the next message box, reset after each

@@ -272,6 +272,23 @@ TEST_F(DosExec, ShellMetacharactersArriveAsSingleArgvWordsAndRunNothing) {
     }
 }
 
+// The interpreter reads its tail as written: quoted words keep their quotes and blanks, for
+// the commands it runs and for a program it starts in the shell's place.
+TEST_F(DosExec, TheInterpreterGetsItsCommandTailAsWritten) {
+    write_file(c() / "ARGV.EXE", argv_recorder("ARGS.OUT"), true);
+    int status = -1;
+    ASSERT_EQ(pc::dos_exec("COMMAND.COM", "/c echo \"a  b\"  c", status), pc::DOS_OK);
+    EXPECT_EQ(screen_text(), "\"a  b\"  c\n");
+
+    ASSERT_EQ(pc::dos_exec_in_place("COMMAND.COM", "/cARGV.EXE \"one word\" two"), pc::DOS_OK);
+    pc::FoundProgram program;
+    std::vector<std::string> words;
+    ASSERT_TRUE(pc::take_program_in_place(program, words));
+    std::string reason;
+    ASSERT_EQ(pc::run_found_program(program, words, pc::OutputSink{}, status, reason), pc::DOS_OK);
+    EXPECT_EQ(read_file(c() / "ARGS.OUT"), std::string("one word") + '\0' + "two" + '\0');
+}
+
 TEST_F(DosExec, ProgramsInheritNoDescriptorsAndGetTheTerminalSize) {
     write_file(c() / "FDS.EXE",
                "#!/bin/sh\nls /proc/self/fd > FDS.TXT\necho \"$TERM $COLUMNS $LINES\" > ENV.TXT\n"

@@ -110,10 +110,9 @@ TEST(Tagging, XOnTheLastFileStays) {
 // sound on, nothing changed.
 TEST(NotBuilt, EachKeyBeepsOnceWithSoundOnAndNeverWithItOff) {
     const std::string keys =
-        "key =\nkey >\nkey U\nkey f\nkey h\nkey k\nkey l\nkey n\nkey o\nkey t\nkey u\nkey w\n"
-        "key y\nkey z\nkey Alt-U\nkey Alt-Z\nkey ?\nkey v\nkey Del\nkey Ctrl-M\nkey Q\n"
-        "key Ctrl-Enter\n";
-    const int beeps = 22;
+        "key =\nkey >\nkey U\nkey f\nkey h\nkey k\nkey l\nkey n\nkey t\nkey u\nkey w\nkey y\n"
+        "key z\nkey Alt-U\nkey Alt-Z\nkey ?\nkey v\nkey Del\nkey Q\nkey Ctrl-Enter\n";
+    const int beeps = 20;
     for (const char* setup : {"Setup = 0 18 1 1 1 1", "Setup = 0 18 1 0 1 1"}) {
         SCOPED_TRACE(setup);
         const bool sound = std::string(setup) == "Setup = 0 18 1 1 1 1";

@@ -182,8 +182,7 @@ TEST_F(Actions, EveryCodeOfTheTableReachesItsLevelOrBeepsOnce) {
              shell_state.menu_icon_index = 18;
          },
          {}},
-        {13, "Enter on a program", false, LEVEL_INPUT, 0, [] { on("game.exe"); }, {}},
-        {13, "Ctrl-M", false, LEVEL_INPUT, 0, ctrl, {}},
+        {13, "Ctrl-M, cancelled", true, LEVEL_REDRAW, 0, ctrl, {ESC}},
         {10, "Ctrl-Enter", false, LEVEL_INPUT, 0, nullptr, {}},
         {17, "Ctrl-Q", true, LEVEL_LEAVE, 0, nullptr, {}},
         {24, "Ctrl-X", true, LEVEL_BUTTONS, 0, ctrl, {}},
@@ -222,7 +221,7 @@ TEST_F(Actions, EveryCodeOfTheTableReachesItsLevelOrBeepsOnce) {
         {108, "l", false, LEVEL_INPUT, 0, nullptr, {}},
         {109, "m", true, LEVEL_RESCAN, 0, nullptr, typed("arj", {ENTER})},
         {110, "n", false, LEVEL_INPUT, 0, nullptr, {}},
-        {111, "o", false, LEVEL_INPUT, 0, nullptr, {}},
+        {111, "o, cancelled", true, LEVEL_REPAINT, 0, nullptr, {ESC}},
         {113, "q", true, LEVEL_LEAVE, 0, nullptr, {}},
         {114, "r", true, LEVEL_RESCAN, 0, nullptr, {}},
         {115, "s, cancelled", true, LEVEL_RELAYOUT, 0, nullptr, {ESC}},
@@ -290,7 +289,13 @@ TEST_F(Actions, EveryCodeOfTheTableReachesItsLevelOrBeepsOnce) {
         {5003, "a file dropped on a directory", false, LEVEL_INPUT, 0, nullptr, {}},
         {6000, "a new icon, cancelled", true, LEVEL_RESCAN, 0, nullptr, {ESC}},
         {6001, "an icon edited, cancelled", true, LEVEL_RELAYOUT, 0, [] { on_icon(2); }, {ESC}},
-        {6002, "the DOS window", false, LEVEL_INPUT, 0, nullptr, {}},
+        {6002,
+         "the DOS window",
+         true,
+         LEVEL_REDRAW,
+         0,
+         [] { copy_setting(command_state.dos_command, COMMAND_LINE_SIZE, "ECHO HI"); },
+         {ENTER}},
         {6003, "READ", true, LEVEL_RELAYOUT, 0, nullptr, {ESC}},
     };
     for (const bool sound : {true, false}) {

@@ -260,13 +260,27 @@ TEST_F(Commands, DropsOnAnIconFillItsPlaceholdersOneAtATime) {
 }
 
 TEST_F(Commands, ADropWhereNoFileIsWantedSaysSoAndStartsTheIcon) {
+    // The box waiting when the first key is handed over, with its frame colour.
+    struct Seen {
+        std::string box;
+        int colour = -1;
+        static void hook(size_t index, void* data) {
+            auto* seen = static_cast<Seen*>(data);
+            if (index != 0) return;
+            seen->box = shown_texts.message;
+            seen->colour = shown_texts.message_colour;
+        }
+    } seen;
+    fe.on_hand_over(Seen::hook, &seen);
     int16_t code = 0;
     entries.current_entry = 2;  // EDIT.COM
     drop(6);
-    fe.set({key(HostKey::ENTER)});
+    fe.set({key(HostKey::ENTER), key(HostKey::ENTER)});
     EXPECT_EQ(drop_on_icon(code), LEVEL_REDRAW);
-    EXPECT_STREQ(shown_texts.last_message, "No file required");
-    EXPECT_EQ(shown_texts.message_colour, 7) << "an information box";
+    EXPECT_EQ(seen.box, "No file required");
+    EXPECT_EQ(seen.colour, 7) << "an information box";
+    // Then the icon starts: there is no EDIT.COM, so the run box.
+    EXPECT_STREQ(shown_texts.last_message, "Error:EDIT.COM");
     EXPECT_STREQ(command_state.command_text, "EDIT.COM");
     EXPECT_EQ(shell_state.drop_target, -1);
     EXPECT_EQ(shell_state.drop_count, 0);
