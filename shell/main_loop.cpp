@@ -190,9 +190,9 @@ int16_t input() {
     return code;
 }
 
-// The window was closed or the script ended: the shell leaves as on EXIT, whatever the
-// archive view, a tool or the query tool would make of a code.
-Level leave_closed() {
+// The window was closed or the script ended: the shell leaves as on EXIT, whatever tool, view
+// or drag would make of the code.
+Level close_window() {
     quit_shell(LEAVE_TO_START);
     return LEVEL_LEAVE;
 }
@@ -327,7 +327,7 @@ void run_main_loop() {
                 break;
             case LEVEL_INPUT:
                 code = input();
-                level = dos_input_closed() ? leave_closed() : LEVEL_DISPATCH;
+                level = dos_input_closed() ? close_window() : LEVEL_DISPATCH;
                 break;
             case LEVEL_DISPATCH:
                 level = dispatch_code(code);

@@ -49,7 +49,7 @@ struct ShellState {
     DropEntry drop_list[DROP_LIST_SIZE];
     int16_t drop_count;
     int16_t drop_target;  // the menu icon or entry under the last drop; -1 when none
-    int16_t highlighted;  // the entry the reader drew highlighted; -1 when none
+    int16_t highlighted;  // the entry the event reader drew highlighted; -1 for none
     // The target directory of copies, moves and the unpacking; empty at start, kept between
     // operations.
     char destination_path[SETTING_TEXT_SIZE];

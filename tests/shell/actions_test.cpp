@@ -400,7 +400,7 @@ TEST_F(Actions, TheCopySourceInTheStatusLine) {
     for (const auto& [name, status] : rows) {
         prepare();
         on(name);
-        int16_t code = CODE_COPY_SOURCE;
+        int16_t code = CODE_DRAG_STARTED;
         EXPECT_EQ(dispatch(code), LEVEL_INPUT);
         EXPECT_EQ(shell_state.drag_source, entries.current_entry);
         EXPECT_STREQ(panel_view.status_line, status);
@@ -408,7 +408,7 @@ TEST_F(Actions, TheCopySourceInTheStatusLine) {
     prepare();
     show_status("kept");
     on_icon(1);
-    int16_t code = CODE_COPY_SOURCE;
+    int16_t code = CODE_DRAG_STARTED;
     dispatch(code);
     EXPECT_EQ(shell_state.drag_source, 1);
     EXPECT_STREQ(panel_view.status_line, "kept");
