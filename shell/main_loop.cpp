@@ -143,15 +143,15 @@ int16_t input() {
     command_state.from_started_icon = false;
     shown_texts.dialog[0] = '\0';
     hide_pointer();
-    int16_t code = CODE_NOTHING;
-    if (shell_state.drag_active != DRAG_NONE)
-        code = drag_loop();
-    else if (text_view_shown())
-        code = read_text_view();
-    else
-        code = read_icon_view();
-    // The window was closed or the script ended: the shell leaves as on EXIT.
-    return dos_input_closed() ? KEY_ALT_F4 : code;
+    if (shell_state.drag_active != DRAG_NONE) return drag_loop();
+    return text_view_shown() ? read_text_view() : read_icon_view();
+}
+
+// The window was closed or the script ended: the shell leaves as on EXIT, whatever tool, view
+// or drag would make of the code.
+Level close_window() {
+    quit_shell(LEAVE_TO_START);
+    return LEVEL_LEAVE;
 }
 
 bool passes_archive_view(int16_t code) {
@@ -590,7 +590,7 @@ void run_main_loop() {
                 break;
             case LEVEL_INPUT:
                 code = input();
-                level = LEVEL_DISPATCH;
+                level = dos_input_closed() ? close_window() : LEVEL_DISPATCH;
                 break;
             case LEVEL_DISPATCH:
                 level = dispatch(code);

@@ -202,8 +202,8 @@ TextViewEvent track_moved(int entry) {
     unhighlight();
     if (entry >= e.top_index && entry <= e.last_shown) return TextViewEvent{TEXT_VIEW_HIGHLIGHT, 0};
     const int p = e.last_shown - e.top_index;
-    e.top_index = static_cast<int16_t>(entry < e.top_index ? entry
-                                                           : std::min(e.entry_count - p, entry - p));
+    e.top_index =
+        static_cast<int16_t>(entry < e.top_index ? entry : std::min(e.entry_count - p, entry - p));
     return text_view_result(CODE_SCROLLED);
 }
 
@@ -279,7 +279,8 @@ TopBarHit top_bar_hit(int x, int y) {
         return {close ? ZONE_CLOSE_BOX : ZONE_NONE, 0};
     }
     if (y < TOP_BAR_END) {
-        if (x > FILTER_LEFT && x < FILTER_END) return {ZONE_FILTER, (x - FILTER_LEFT) / FILTER_STEP};
+        if (x > FILTER_LEFT && x < FILTER_END)
+            return {ZONE_FILTER, (x - FILTER_LEFT) / FILTER_STEP};
         if (x > LAMP_LEFT && x < LAMP_END) return {ZONE_LAMP, (x - LAMP_LEFT) / LAMP_STEP};
     }
     if (y >= MENU_ICON_TOP && y <= MENU_ICON_BOTTOM && x > MENU_ICON_LEFT && x < MENU_ICONS_END)

@@ -8,9 +8,9 @@
 #include <cstdint>
 
 // Codes the readers give besides keys.
-constexpr int16_t CODE_DESCRIBE_ENTRY = 42;  // the query tool on a panel entry
-constexpr int16_t CODE_DRAG_STARTED = 47;    // the drag tool picked the current entry
-constexpr int16_t CODE_MORE_INFO = 118;      // the info tool on a panel entry
+constexpr int16_t CODE_DESCRIBE_ENTRY = 42;   // the query tool on a panel entry
+constexpr int16_t CODE_DRAG_STARTED = 47;     // the drag tool picked the current entry
+constexpr int16_t CODE_MORE_INFO = 118;       // the info tool on a panel entry
 constexpr int16_t CODE_NAME_MENU_ICON = 126;  // the query tool on a menu icon
 constexpr int16_t CODE_DROP_ON_FILE = 5000;
 constexpr int16_t CODE_DROP_ON_MENU_ICON = 5001;
@@ -24,16 +24,16 @@ constexpr uint8_t DRAG_STARTED = 1;
 constexpr uint8_t DRAG_MOVED = 2;
 
 // Where the zones lie, in pixels; edges included unless the comparison says otherwise.
-constexpr int TOP_BAR_TOP = 19;                    // filters and lamps: 19 <= y < 44
+constexpr int TOP_BAR_TOP = 19;  // filters and lamps: 19 <= y < 44
 constexpr int TOP_BAR_END = 44;
-constexpr int FILTER_LEFT = 8, FILTER_END = 200;   // 8 < x < 200, 32 pixels a cell
+constexpr int FILTER_LEFT = 8, FILTER_END = 200;  // 8 < x < 200, 32 pixels a cell
 constexpr int FILTER_STEP = 32;
-constexpr int LAMP_LEFT = 208, LAMP_END = 448;     // 208 < x < 448, 48 pixels a lamp
+constexpr int LAMP_LEFT = 208, LAMP_END = 448;  // 208 < x < 448, 48 pixels a lamp
 constexpr int LAMP_STEP = 48;
-constexpr int TOOL_TOP = 23, TOOL_END = 38;        // 23 < y < 38
-constexpr int TOOL_LEFT = 464, TOOL_RIGHT_END = 607;  // 464 < x < 607, 32 pixels a tool
-constexpr int TOOL_STEP = 32, TOOL_ACTIVE = 16;    // only the left 16 pixels of a cell answer
-constexpr int MENU_ICONS_END = 616;                // menu icons: 8 < x < 616, 44 <= y <= 75
+constexpr int TOOL_TOP = 23, TOOL_END = 38;             // 23 < y < 38
+constexpr int TOOL_LEFT = 464, TOOL_RIGHT_END = 607;    // 464 < x < 607, 32 pixels a tool
+constexpr int TOOL_STEP = 32, TOOL_ACTIVE = 16;         // only the left 16 pixels of a cell answer
+constexpr int MENU_ICONS_END = 616;                     // menu icons: 8 < x < 616, 44 <= y <= 75
 constexpr int ICON_VIEW_TOP = 78, ICON_VIEW_END = 463;  // 78 < y < 463
 constexpr int ICON_VIEW_LEFT = 8;
 constexpr int ICON_VIEW_CELL_W = 104, ICON_VIEW_CELL_H = 64;
