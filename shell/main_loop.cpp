@@ -30,11 +30,9 @@
 #include "shell/setup_dialog.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
-#include "ui/button.h"
 #include "ui/keys.h"
 #include "ui/message_box.h"
 #include "ui/popup_menu.h"
-#include "ui/scroll_bar.h"
 #include "ui/shown.h"
 
 namespace {
