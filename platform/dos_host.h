@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,55 @@ struct DosWalkInfo {
 };
 int dos_walk_info(const char* path, DosWalkInfo& info);
 
+// A directory read once, for programs that resolve many names in it (a list of names) or walk
+// a tree: its entries as DOS sees them, links that lead out of the drive left out, in the
+// order of their host names. An entry is looked at only when it is found or the entries are
+// walked, and a plain file only as the directory lists it. A subdirectory is read on from its
+// entry, without resolving its path again.
+enum class DosEntryKind : uint8_t {
+    FILE,
+    DIRECTORY,
+    OTHER,  // neither (a pipe, a socket, a device): DOS shows it as a system file
+};
+
+struct DosDirectoryEntry {
+    std::string dos_name;   // 8.3 name in upper case
+    std::string host_name;  // the real name
+    DosEntryKind kind = DosEntryKind::FILE;
+    // Where the entry leads (a link: its target), to tell a file or directory met twice.
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool link = false;    // a symbolic link (inside the drive)
+    bool pseudo = false;  // as DosWalkInfo says
+};
+
+class DosDirectory {
+  public:
+    // The directory a DOS path names: DOS_OK, DOS_PATH_NOT_FOUND (also when it is no
+    // directory or cannot be read), DOS_INVALID_DRIVE, DOS_DRIVE_NOT_READY, or
+    // DOS_ACCESS_DENIED on an image drive, which has no host directory.
+    int read(const char* path);
+    // A directory entry of this one, read into `into`; DOS_PATH_NOT_FOUND when it is no
+    // directory, or is now a link that leads out of the drive.
+    int read_subdirectory(const DosDirectoryEntry& entry, DosDirectory& into) const;
+
+    const std::string& host_path() const { return host_path_; }
+    // Every entry that is still there.
+    const std::vector<DosDirectoryEntry>& entries() const;
+    // The entry a name stands for, as a path component is looked up: its 8.3 name in any
+    // case, else its host name, exactly, then in any case. Wildcards find nothing, nor a name
+    // whose entry has gone since the directory was read.
+    const DosDirectoryEntry* find(const std::string& name) const;
+
+  private:
+    struct Names;
+    int fill(const std::string& host_path, const std::string& canonical_root);
+    std::shared_ptr<Names> names_;
+    std::string host_path_;
+    mutable std::vector<DosDirectoryEntry> entries_;
+    mutable bool all_looked_at_ = false;
+};
+
 // Where the file system type comes from: statfs of the host path unless a test sets its own
 // source (nullptr puts statfs back). The source returns false when it cannot tell.
 using FileSystemTypeSource = bool (*)(const std::string& host_path, uint32_t& type);
@@ -221,17 +271,40 @@ int dos_host_path(const char* path, std::string& host_path);
 int dos_path_from_host(const std::string& host, std::string& dos_path);
 
 // The host file a program was started as: argument 0 when it has a directory part, else the
-// running executable (the program was found on the PATH). Empty when neither can be told. The
-// program's directory holds its own files and its drive map.
+// running executable (the program was found on the PATH). Empty when neither can be told.
 std::string program_host_path(const char* argument0);
 
-// drives.map in the program's directory, for drive_map_load_file; empty when the program's
-// file cannot be told.
+// Where a program keeps its own files (OV.INI, OV.APP, OV.DAT, drives.map ...). Started from
+// where it was built, or from any directory that holds an OV.INI, it is the directory of the
+// program's host path (above). An installed program (no OV.INI there, and the installation's
+// shared files, OV.DAT among them, in share/orvane of the prefix that holds the real
+// executable) keeps them in the user's own directory, $XDG_DATA_HOME/orvane or
+// ~/.local/share/orvane, which is filled from those shared files.
+struct ProgramPlace {
+    std::string directory;  // host directory of the program's files; empty when unknown
+    std::string shipped;    // an installed program's shared files; empty when not installed
+};
+ProgramPlace program_place(const char* argument0);
+
+// Makes an installed program's user directory (and the parents it lacks) and copies in each
+// shipped file it lacks (every file of `shipped` but the shell functions, *.sh). A file the user
+// changed is never touched; one still as it was copied is replaced when the installation ships
+// another. True at once when not installed; false with a message naming the file or directory that
+// failed.
+bool prepare_program_directory(const ProgramPlace& place, std::string& error);
+
+// drives.map in the directory of the program's files, for drive_map_load_file; empty when it
+// cannot be told.
 std::string program_drive_map_path(const char* argument0);
 
 // The program's own full DOS path ("C:\OV\OV"), as DOS gives it to a program: its host path
 // (above) seen through the drive map. DOS_PATH_NOT_FOUND when no mapped drive holds it or it
 // does not fit size bytes.
 int dos_program_path(const char* argument0, char* out, size_t size);
+
+// The directory of the program's files (program_place) as a DOS path ("C:\OV", "C:\" at a
+// root), in the 8.3 names the drive shows. DOS_PATH_NOT_FOUND when no mapped drive holds it or
+// it does not fit.
+int dos_program_directory(const char* argument0, char* out, size_t size);
 
 }  // namespace pc
