@@ -6,15 +6,7 @@
 #include <cstdint>
 
 #include "shell/levels.h"
-
-// Codes the pointer readers give besides keys.
-constexpr int16_t CODE_DESCRIBE_ENTRY = 42;   // the query tool on a panel entry
-constexpr int16_t CODE_DRAG_STARTED = 47;     // the drag tool picked the current entry
-constexpr int16_t CODE_NAME_MENU_ICON = 126;  // the query tool on a menu icon
-constexpr int16_t CODE_DROP_ON_FILE = 5000;
-constexpr int16_t CODE_DROP_ON_MENU_ICON = 5001;
-constexpr int16_t CODE_DROP_ON_ICON = 5002;
-constexpr int16_t CODE_DROP_COPY = 5003;  // on a drive or directory entry
+#include "shell/pointer_input.h"
 
 // Codes of the table that no other part of the shell names.
 constexpr int16_t CODE_TAG = 'x';

@@ -24,13 +24,12 @@
 #include "shell/cursor_keys.h"
 #include "shell/desktop.h"
 #include "shell/icon_bar.h"
+#include "shell/pointer_input.h"
 #include "shell/query_tool.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
-#include "ui/button.h"
 #include "ui/keys.h"
 #include "ui/popup_menu.h"
-#include "ui/scroll_bar.h"
 #include "ui/shown.h"
 
 MainLoopState main_loop_state;
@@ -39,22 +38,6 @@ namespace {
 
 constexpr int POINTER_CENTRE_X = 320;
 constexpr int POINTER_CENTRE_Y = 200;
-constexpr int MENU_ICONS_RIGHT = 616;  // menu icons answer for 8 < x < 616
-
-int tool_shape() {
-    switch (shell_state.pointer_tool) {
-        case TOOL_QUERY:
-            return POINTER_QUERY;
-        case TOOL_DRAG:
-            return POINTER_DRAG;
-        case TOOL_INFO:
-            return POINTER_INFO;
-        case TOOL_TAG:
-            return POINTER_TAG;
-        default:
-            return POINTER_ARROW;
-    }
-}
 
 Level restart() {
     hide_pointer();
@@ -138,56 +121,17 @@ void repaint() {
     entries.tagged_bytes = tagged_byte_total();
 }
 
-// A menu icon clicked: with the normal tool it animates and is opened (Enter from the menu
-// icon); the query tool names it; the other tools do nothing with it.
-int16_t click_menu_icon(int k) {
-    shell_state.menu_icon_index = static_cast<int16_t>(k);
-    if (shell_state.pointer_tool == TOOL_QUERY) return CODE_NAME_MENU_ICON;
-    if (shell_state.pointer_tool != TOOL_NORMAL) return CODE_NOTHING;
-    shell_state.event_source = EVENT_MENU_ICON;
-    animate_menu_icon(k);
-    return KEY_ENTER;
-}
-
-// The title bar's two boxes and the menu icons; the panel reads no clicks.
-int16_t click_top_bar() {
-    const int x = mouse_state.mouse_x, y = mouse_state.mouse_y;
-    if (y <= TITLE_BAR_BOTTOM) {
-        if (x <= SYSTEM_BOX_RIGHT) return CODE_SYSTEM_MENU;
-        if (hit_picture_button(CLOSE_BOX_BUTTON)) return KEY_ALT_F4;
-        return CODE_NOTHING;
-    }
-    if (y >= MENU_ICON_TOP && y <= MENU_ICON_BOTTOM && x > MENU_ICON_LEFT && x < MENU_ICONS_RIGHT)
-        return click_menu_icon((x - MENU_ICON_LEFT) / MENU_ICON_STEP);
-    return CODE_NOTHING;
-}
-
-int16_t read_event() {
-    shell_state.event_source = EVENT_KEYBOARD;
-    Input input = wait_for_input();
-    if (!input.click) return input.key;
-    const int16_t code = click_top_bar();
-    wait_buttons_released();
-    return code;
-}
-
-// The entry under the cursor is drawn highlighted while the loop waits for the event, and
-// plain again before the event is carried out; an empty panel has no selection.
+// The event reader of the moment: the drag while one is under way, else the current view's.
+// The cursor is drawn highlighted while the reader waits and plain again before the event is
+// carried out; an empty panel has no selection.
 int16_t input() {
     clamp_current_entry();
     shell_state.typed_argument = false;
     command_state.from_started_icon = false;
     shown_texts.dialog[0] = '\0';
     hide_pointer();
-    const bool selection = !panel_empty();
-    shell_state.highlighted = selection ? entries.current_entry : static_cast<int16_t>(-1);
-    if (selection) {
-        if (text_view_shown()) scroll_bar_show_item(entries.current_entry, entries.entry_count);
-        draw_entry(entries.current_entry, true);
-    }
-    const int16_t code = read_event();
-    if (selection) draw_entry(entries.current_entry, false);
-    return code;
+    if (shell_state.drag_active != DRAG_NONE) return drag_loop();
+    return text_view_shown() ? read_text_view() : read_icon_view();
 }
 
 // The window was closed or the script ended: the shell leaves as on EXIT, whatever tool, view

@@ -140,7 +140,7 @@ void append_shell_state_json(std::string& json) {
     json_number(json, "event_source", st.event_source);
     json_number(json, "menu_icon_index", st.menu_icon_index);
     json_number(json, "pointer_tool", st.pointer_tool);
-    json_boolean(json, "drag_active", st.drag_active);
+    json_number(json, "drag_active", st.drag_active);
     json_number(json, "drag_source", st.drag_source);
     int drops = st.drop_count < 0                ? 0
                 : st.drop_count > DROP_LIST_SIZE ? DROP_LIST_SIZE

@@ -44,7 +44,7 @@ struct ShellState {
     EventSource event_source;
     int16_t menu_icon_index;  // 0-18
     PointerTool pointer_tool;
-    bool drag_active;
+    uint8_t drag_active;  // 0 none, 1 started, 2 the picture has moved at least once
     int16_t drag_source;
     DropEntry drop_list[DROP_LIST_SIZE];
     int16_t drop_count;

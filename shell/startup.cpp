@@ -24,6 +24,7 @@
 #include "shell/desktop.h"
 #include "shell/dos_window.h"
 #include "shell/icon_dialog.h"
+#include "shell/pointer_input.h"
 #include "shell/run_program.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
@@ -48,6 +49,7 @@ void reset_run_state() {
     reset_reader_settings();
     reset_clock_state();
     reset_shell_state();
+    reset_pointer_input();
     reset_command_state();
     reset_program_run();
     reset_dos_window_state();

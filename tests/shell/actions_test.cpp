@@ -17,6 +17,7 @@
 #include "files/applications.h"
 #include "files/ini.h"
 #include "files/settings.h"
+#include "gfx/mouse.h"
 #include "gfx/palette.h"
 #include "platform/dos_host.h"
 #include "platform/machine.h"
@@ -559,6 +560,7 @@ TEST_F(Actions, QueryNotes) {
         dispatch(warm);
         take(before);
         const uint64_t started = fe.slept_ms();
+        mouse_state.mouse_input = false;  // a key was read last
         int16_t code = row.code;
         EXPECT_EQ(dispatch(code), LEVEL_INPUT);
         EXPECT_STREQ(shown_texts.balloon, row.note);
