@@ -130,9 +130,10 @@ Level show_query_note(int16_t code) {
         std::snprintf(note, sizeof note, "%s", text);
     }
     if (note[0] == '\0') return LEVEL_INPUT;
-    // A click's note stays while its button is held; a key's would vanish at once.
-    const bool held = code == CODE_DESCRIBE_ENTRY || code == CODE_NAME_MENU_ICON ||
-                      (mouse_state.mouse_present && mouse_poll() != 0);
+    // A click's note stays while its button is held; a key's would vanish at once, so it
+    // stays a second. A key read last clears mouse_input.
+    const bool held =
+        code == CODE_DESCRIBE_ENTRY || code == CODE_NAME_MENU_ICON || mouse_state.mouse_input;
     if (held)
         show_balloon(note);
     else

@@ -17,6 +17,7 @@
 #include "files/applications.h"
 #include "files/ini.h"
 #include "files/settings.h"
+#include "gfx/mouse.h"
 #include "gfx/palette.h"
 #include "platform/dos_host.h"
 #include "platform/machine.h"
@@ -530,29 +531,34 @@ struct NoteRow {
     int16_t code;
     std::function<void()> setup;
     const char* note;  // "" for none
+    bool clicked;      // the code came from a click: its note goes with the button
 };
 
 TEST_F(Actions, QueryNotes) {
     const NoteRow rows[] = {
-        {"an icon", CODE_DESCRIBE_ENTRY, [] { on_icon(2); }, "Edit"},
-        {"the drive", CODE_DESCRIBE_ENTRY, [] { on("C:"); }, "C drive"},
-        {"the parent of C:\\WORK", CODE_DESCRIBE_ENTRY, [] { on(".."); }, "The root"},
-        {"a directory", CODE_DESCRIBE_ENTRY, [] { on("alpha"); }, "The ALPHA directory"},
-        {"a file", CODE_DESCRIBE_ENTRY, [] { on("game.exe"); }, "The GAME.EXE file"},
-        {"a menu icon", CODE_NAME_MENU_ICON, [] { shell_state.menu_icon_index = 13; }, "Unarchive"},
+        {"an icon", CODE_DESCRIBE_ENTRY, [] { on_icon(2); }, "Edit", true},
+        {"the drive", CODE_DESCRIBE_ENTRY, [] { on("C:"); }, "C drive", true},
+        {"the parent of C:\\WORK", CODE_DESCRIBE_ENTRY, [] { on(".."); }, "The root", true},
+        {"a directory", CODE_DESCRIBE_ENTRY, [] { on("alpha"); }, "The ALPHA directory", true},
+        {"a file", CODE_DESCRIBE_ENTRY, [] { on("game.exe"); }, "The GAME.EXE file", true},
+        {"a menu icon", CODE_NAME_MENU_ICON, [] { shell_state.menu_icon_index = 13; }, "Unarchive",
+         true},
         {"the last menu icon", CODE_NAME_MENU_ICON, [] { shell_state.menu_icon_index = 18; },
-         "Exit"},
-        {"F1", KEY_F1, nullptr, "Display help file"},
-        {"h, whose first row is About", 'h', nullptr, "About"},
-        {"q, which saves nothing", 'q', nullptr, "Quit"},
-        {"Enter", KEY_ENTER, nullptr, "Launch program"},
-        {"a code without a row", 'Q', nullptr, ""},
+         "Exit", true},
+        {"F1", KEY_F1, nullptr, "Display help file", false},
+        {"h, whose first row is About", 'h', nullptr, "About", false},
+        {"q, which saves nothing", 'q', nullptr, "Quit", false},
+        {"Enter", KEY_ENTER, nullptr, "Launch program", false},
+        {"a code without a row", 'Q', nullptr, "", false},
+        {"a filter cell clicked", 'e', [] { mouse_state.mouse_input = true; }, "Display EXE files",
+         true},
     };
     for (const NoteRow& row : rows) {
         SCOPED_TRACE(row.what);
         prepare();
         copy_setting(shown_texts.balloon, SHOWN_TEXT_SIZE, "");
         shell_state.pointer_tool = TOOL_QUERY;
+        mouse_state.mouse_input = false;  // a key was read last
         if (row.setup) row.setup();
         Snapshot before;
         int16_t warm = CODE_NOTHING;
@@ -566,8 +572,7 @@ TEST_F(Actions, QueryNotes) {
         take(after);
         EXPECT_TRUE(after == before) << "nothing carried out";
         // A key's note stays a second; a click's goes with the button.
-        const bool key_note = row.code != CODE_DESCRIBE_ENTRY && row.code != CODE_NAME_MENU_ICON;
-        EXPECT_EQ(fe.slept_ms() - started, key_note && row.note[0] != '\0' ? 1000u : 0u);
+        EXPECT_EQ(fe.slept_ms() - started, !row.clicked && row.note[0] != '\0' ? 1000u : 0u);
     }
     // F1 opened no reader: no help file was looked for.
     EXPECT_STREQ(shown_texts.last_message, "");
