@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "accessories/reader.h"
+#include "dos/dialogs/disk_copy.h"
+#include "dos/dialogs/disk_format.h"
 #include "dos/dos.h"
 #include "dos/hooks.h"
 #include "filemgr/directory_model.h"
@@ -29,6 +31,9 @@
 #include "ui/popup_menu.h"
 
 namespace {
+
+// The longest copier, " A: B: " and the longest options, whole.
+constexpr int DISK_COPY_COMMAND_SIZE = SETTING_TEXT_SIZE + DISK_OPTIONS_SIZE + 6;
 
 bool on_icon(int slot) {
     return !entries.archive_view && slot >= 1 && slot < entries.icon_count && slot < icon_bar.count;
@@ -269,6 +274,31 @@ Level dos_command(int16_t&, Level done) {
     return done;
 }
 
+// =: the Diskcopy dialog; confirmed, the disk copier with the two letters chosen and its
+// options, in the DOS window with the keyboard hook out.
+Level disk_copy(int16_t&, Level done) {
+    if (disk_copy_dialog() == 0) return LEVEL_RELAYOUT;
+    char command[DISK_COPY_COMMAND_SIZE];
+    disk_copy_command(command, sizeof command, settings.disk_copier, settings.disk_options);
+    unhook_keyboard();
+    run_in_dos_window("DISK COPY", command);
+    hook_keyboard();
+    return done;
+}
+
+// f: the Format dialog; confirmed, format runs in the DOS window with both hooks out, so that
+// it meets the disk with the system's own handling.
+Level disk_format(int16_t&, Level done) {
+    char command[FORMAT_COMMAND_SIZE];
+    if (format_dialog(command, sizeof command) == 0) return LEVEL_RELAYOUT;
+    unhook_critical_errors();
+    unhook_keyboard();
+    run_in_dos_window("FORMAT", command);
+    hook_keyboard();
+    hook_critical_errors();
+    return done;
+}
+
 Level start_panel_icon(int entry, int16_t& code) {
     animate_icon(entry);
     return start_icon(entry, code);
@@ -410,7 +440,7 @@ const ActionRow ACTIONS[] = {
     {'+', toggle_long_lines, LEVEL_RELAYOUT},
     {CODE_DRAG_STARTED, copy_source, LEVEL_INPUT},
     {'<', toggle_sort, LEVEL_BUTTONS},
-    {CODE_DISK_COPY, action_not_built, LEVEL_REDRAW},
+    {CODE_DISK_COPY, disk_copy, LEVEL_REDRAW},
     {CODE_DESTINATION, action_not_built, LEVEL_INPUT},
     {CODE_QUESTION_MARK, view_entry, LEVEL_REBUILD},
     {'A', drive_key, LEVEL_RESCAN},
@@ -430,7 +460,7 @@ const ActionRow ACTIONS[] = {
     {'c', toggle_com, LEVEL_RESCAN},
     {'d', toggle_dir, LEVEL_RESCAN},
     {'e', toggle_exe, LEVEL_RESCAN},
-    {CODE_DISK_FORMAT, action_not_built, LEVEL_REDRAW},
+    {CODE_DISK_FORMAT, disk_format, LEVEL_REDRAW},
     {CODE_ABOUT, action_not_built, LEVEL_REDRAW},
     {CODE_INSTALL, own_level<install_entry>, LEVEL_RESCAN},
     {CODE_MAKE_DIR, action_not_built, LEVEL_RESCAN},

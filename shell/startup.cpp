@@ -7,6 +7,7 @@
 #include "archive/archive_list.h"
 #include "archive/archive_message.h"
 #include "dos/bios.h"
+#include "dos/dialogs/disk_copy.h"
 #include "dos/dos.h"
 #include "dos/hooks.h"
 #include "dos/memory.h"
@@ -48,6 +49,7 @@ void reset_run_state() {
     reset_archive_state();
     reset_reader_settings();
     reset_clock_state();
+    reset_disk_state();
     reset_shell_state();
     reset_pointer_input();
     reset_command_state();

@@ -3,6 +3,7 @@
 #include "accessories/clock.h"
 #include "accessories/reader.h"
 #include "dos/bios.h"
+#include "dos/dialogs/disk_copy.h"
 #include "dos/dos.h"
 #include "dos/hooks.h"
 #include "filemgr/entry_table.h"
@@ -134,6 +135,19 @@ void append_reader(std::string& json) {
     json += '}';
 }
 
+// The disk dialogs' choices while the Diskcopy or the Format dialog is open.
+void append_disk(std::string& json) {
+    const DiskState& d = disk_state;
+    if (!d.dialog_open) return;
+    json_member(json, "disk");
+    json += '{';
+    json_number(json, "floppy_drive", d.floppy_drive);
+    json_number(json, "copy_target", d.copy_target);
+    json_number(json, "copy_mode", d.copy_mode);
+    json_number(json, "format_size", d.format_size);
+    json += '}';
+}
+
 }  // namespace
 
 void dump_shell_state(std::string& json) {
@@ -152,6 +166,7 @@ void dump_shell_state(std::string& json) {
     json_number(json, "clock_ms", static_cast<long long>(clock_ms()));
     append_clock_json(json);
     append_reader(json);
+    append_disk(json);
     append_session(json);
     json += '}';
 }

@@ -110,9 +110,9 @@ TEST(Tagging, XOnTheLastFileStays) {
 // sound on, nothing changed.
 TEST(NotBuilt, EachKeyBeepsOnceWithSoundOnAndNeverWithItOff) {
     const std::string keys =
-        "key =\nkey >\nkey U\nkey f\nkey h\nkey k\nkey l\nkey n\nkey t\nkey u\nkey w\nkey y\n"
-        "key z\nkey Alt-U\nkey Alt-Z\nkey ?\nkey v\nkey Del\nkey Q\nkey Ctrl-Enter\n";
-    const int beeps = 20;
+        "key >\nkey U\nkey h\nkey k\nkey l\nkey n\nkey t\nkey u\nkey w\nkey y\nkey z\n"
+        "key Alt-U\nkey Alt-Z\nkey ?\nkey v\nkey Del\nkey Q\nkey Ctrl-Enter\n";
+    const int beeps = 18;
     for (const char* setup : {"Setup = 0 18 1 1 1 1", "Setup = 0 18 1 0 1 1"}) {
         SCOPED_TRACE(setup);
         const bool sound = std::string(setup) == "Setup = 0 18 1 1 1 1";

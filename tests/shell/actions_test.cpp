@@ -192,7 +192,7 @@ TEST_F(Actions, EveryCodeOfTheTableReachesItsLevelOrBeepsOnce) {
         {43, "+", true, LEVEL_RELAYOUT, 0, nullptr, {}},
         {47, "/", true, LEVEL_INPUT, 0, nullptr, {}},
         {60, "<", true, LEVEL_RESCAN, 0, nullptr, {}},
-        {61, "=", false, LEVEL_INPUT, 0, nullptr, {}},
+        {61, "=, cancelled", true, LEVEL_RELAYOUT, 0, nullptr, {ESC}},
         {62, ">", false, LEVEL_INPUT, 0, nullptr, {}},
         {63, "? on a file", false, LEVEL_INPUT, 0, nullptr, {}},
         {63, "? on an icon", true, LEVEL_DISPATCH, CODE_EDIT_ICON, [] { on_icon(2); }, {}},
@@ -215,7 +215,7 @@ TEST_F(Actions, EveryCodeOfTheTableReachesItsLevelOrBeepsOnce) {
         {99, "c", true, LEVEL_RESCAN, 0, nullptr, {}},
         {100, "d", true, LEVEL_RESCAN, 0, nullptr, {}},
         {101, "e", true, LEVEL_RESCAN, 0, nullptr, {}},
-        {102, "f", false, LEVEL_INPUT, 0, nullptr, {}},
+        {102, "f, cancelled", true, LEVEL_RELAYOUT, 0, nullptr, {ESC}},
         {104, "h", false, LEVEL_INPUT, 0, nullptr, {}},
         {105, "i", true, LEVEL_RESCAN, 0, nullptr, {}},
         {107, "k", false, LEVEL_INPUT, 0, nullptr, {}},
@@ -531,36 +531,40 @@ struct NoteRow {
     int16_t code;
     std::function<void()> setup;
     const char* note;  // "" for none
+    bool clicked;      // the code came from a click: its note goes with the button
 };
 
 TEST_F(Actions, QueryNotes) {
     const NoteRow rows[] = {
-        {"an icon", CODE_DESCRIBE_ENTRY, [] { on_icon(2); }, "Edit"},
-        {"the drive", CODE_DESCRIBE_ENTRY, [] { on("C:"); }, "C drive"},
-        {"the parent of C:\\WORK", CODE_DESCRIBE_ENTRY, [] { on(".."); }, "The root"},
-        {"a directory", CODE_DESCRIBE_ENTRY, [] { on("alpha"); }, "The ALPHA directory"},
-        {"a file", CODE_DESCRIBE_ENTRY, [] { on("game.exe"); }, "The GAME.EXE file"},
-        {"a menu icon", CODE_NAME_MENU_ICON, [] { shell_state.menu_icon_index = 13; }, "Unarchive"},
+        {"an icon", CODE_DESCRIBE_ENTRY, [] { on_icon(2); }, "Edit", true},
+        {"the drive", CODE_DESCRIBE_ENTRY, [] { on("C:"); }, "C drive", true},
+        {"the parent of C:\\WORK", CODE_DESCRIBE_ENTRY, [] { on(".."); }, "The root", true},
+        {"a directory", CODE_DESCRIBE_ENTRY, [] { on("alpha"); }, "The ALPHA directory", true},
+        {"a file", CODE_DESCRIBE_ENTRY, [] { on("game.exe"); }, "The GAME.EXE file", true},
+        {"a menu icon", CODE_NAME_MENU_ICON, [] { shell_state.menu_icon_index = 13; }, "Unarchive",
+         true},
         {"the last menu icon", CODE_NAME_MENU_ICON, [] { shell_state.menu_icon_index = 18; },
-         "Exit"},
-        {"F1", KEY_F1, nullptr, "Display help file"},
-        {"h, whose first row is About", 'h', nullptr, "About"},
-        {"q, which saves nothing", 'q', nullptr, "Quit"},
-        {"Enter", KEY_ENTER, nullptr, "Launch program"},
-        {"a code without a row", 'Q', nullptr, ""},
+         "Exit", true},
+        {"F1", KEY_F1, nullptr, "Display help file", false},
+        {"h, whose first row is About", 'h', nullptr, "About", false},
+        {"q, which saves nothing", 'q', nullptr, "Quit", false},
+        {"Enter", KEY_ENTER, nullptr, "Launch program", false},
+        {"a code without a row", 'Q', nullptr, "", false},
+        {"a filter cell clicked", 'e', [] { mouse_state.mouse_input = true; }, "Display EXE files",
+         true},
     };
     for (const NoteRow& row : rows) {
         SCOPED_TRACE(row.what);
         prepare();
         copy_setting(shown_texts.balloon, SHOWN_TEXT_SIZE, "");
         shell_state.pointer_tool = TOOL_QUERY;
+        mouse_state.mouse_input = false;  // a key was read last
         if (row.setup) row.setup();
         Snapshot before;
         int16_t warm = CODE_NOTHING;
         dispatch(warm);
         take(before);
         const uint64_t started = fe.slept_ms();
-        mouse_state.mouse_input = false;  // a key was read last
         int16_t code = row.code;
         EXPECT_EQ(dispatch(code), LEVEL_INPUT);
         EXPECT_STREQ(shown_texts.balloon, row.note);
@@ -568,8 +572,7 @@ TEST_F(Actions, QueryNotes) {
         take(after);
         EXPECT_TRUE(after == before) << "nothing carried out";
         // A key's note stays a second; a click's goes with the button.
-        const bool key_note = row.code != CODE_DESCRIBE_ENTRY && row.code != CODE_NAME_MENU_ICON;
-        EXPECT_EQ(fe.slept_ms() - started, key_note && row.note[0] != '\0' ? 1000u : 0u);
+        EXPECT_EQ(fe.slept_ms() - started, !row.clicked && row.note[0] != '\0' ? 1000u : 0u);
     }
     // F1 opened no reader: no help file was looked for.
     EXPECT_STREQ(shown_texts.last_message, "");
