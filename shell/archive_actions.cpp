@@ -9,10 +9,10 @@
 #include "shell/dos_window.h"
 #include "shell/shell_state.h"
 
-Level make_zip_archive(int16_t&) {
+Level make_zip_archive(int16_t&, Level done) {
     write_archive_list(program_files.list);
     if (make_archive(shell_state.destination_path, program_files.list, run_in_dos_window) == 0)
         return LEVEL_RELAYOUT;
     shell_state.command_line[0] = '\0';
-    return LEVEL_REDRAW;
+    return done;
 }

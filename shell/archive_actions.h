@@ -6,12 +6,10 @@
 
 #include "shell/levels.h"
 
-constexpr int16_t CODE_ALT_Z = 1044;
-constexpr int16_t CODE_ALT_U = 1022;
-
-// The list file written, then the dialog and the archiver. Redraw when it ran, else Relayout.
-Level make_zip_archive(int16_t& code);
+// The list file written, then the dialog and the archiver: done (Redraw) when it ran, else
+// Relayout.
+Level make_zip_archive(int16_t& code, Level done);
 
 // selected_name unpacked: the kind of the entry under the cursor, or of a typed name by its
-// extension. Redraw when the unarchiver ran, else Input.
-Level unzip_archive(int16_t& code);
+// extension. Done (Redraw) when the unarchiver ran, else Input.
+Level unzip_archive(int16_t& code, Level done);

@@ -145,6 +145,40 @@ TEST_F(Archives, TheDialogOnTheScreenAndInTheDump) {
     EXPECT_FALSE(fs::exists(b() / "ARC" / "OUT.ZIP"));
 }
 
+TEST_F(Archives, TheTaggedFilesPackedOntoAnotherDrive) {
+    if (!have_zip()) GTEST_SKIP() << "zip and unzip are not installed";
+    // b.txt and d.txt tagged; the first z is left, which keeps its list.
+    ASSERT_EQ(run("key End\nkey x\nkey Up\nkey Up\nkey x\nstate tagged.json\n"
+                  "key z\nstate open.json\nkey Esc\n"),
+              0);
+    const std::string tagged = member("tagged.json", "entries");
+    EXPECT_NE(tagged.find("\"name\":\"b.txt\",\"kind\":0,\"size\":14,\"tag\":3"), std::string::npos)
+        << tagged;
+    EXPECT_NE(tagged.find("\"name\":\"d.txt\",\"kind\":0,\"size\":14,\"tag\":3"), std::string::npos)
+        << tagged;
+    EXPECT_EQ(member("open.json", "dialog"), "\"ZIP Archiving tagged list\"");
+    EXPECT_EQ(json_member(member("open.json", "archive"), "archive_mode"), "1");
+    EXPECT_EQ(dir_->read(list()), "b.txt\r\nd.txt\r\n");
+
+    ASSERT_EQ(run("key End\nkey x\nkey Up\nkey Up\nkey x\n"
+                  "key z\ntype B:\\ARC\\OUT.ZIP\nkey Enter\nwait 5000\ntext making.txt\nkey x\n"
+                  "state after.json\n"),
+              0);
+    const std::string text = dir_->read(dir_->root() / "making.txt");
+    EXPECT_EQ(text.substr(0, 15), " MAKING ARCHIVE") << text;
+    EXPECT_NE(text.find("\n\novzip -a B:\\ARC\\OUT.ZIP @C:\\OV\\ov-list$.tmp\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Press a key to continue..."), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(list())) << "deleted after the archiver";
+    EXPECT_EQ(member("after.json", "destination_path"), dumped("B:\\ARC\\"));
+
+    const fs::path archive = b() / "ARC" / "OUT.ZIP";
+    EXPECT_EQ(output_of("unzip -Z1 " + quoted(archive)), "b.txt\nd.txt\n");
+    EXPECT_NE(output_of("unzip -l " + quoted(archive)).find("2 files"), std::string::npos);
+    EXPECT_EQ(output_of("unzip -p " + quoted(archive) + " b.txt"), "text of b.txt\n");
+    EXPECT_EQ(output_of("unzip -p " + quoted(archive) + " d.txt"), "text of d.txt\n");
+}
+
 TEST_F(Archives, NothingTaggedPacksEveryFileWithTheOptionsChosen) {
     if (!have_zip()) GTEST_SKIP() << "zip and unzip are not installed";
     fs::create_directories(work() / "SUB");
