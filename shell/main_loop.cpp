@@ -23,6 +23,7 @@
 #include "shell/cursor_keys.h"
 #include "shell/desktop.h"
 #include "shell/dos_window.h"
+#include "shell/file_actions.h"
 #include "shell/icon_bar.h"
 #include "shell/icon_dialog.h"
 #include "shell/run_program.h"
@@ -420,16 +421,15 @@ Level move_dropped_icon(int16_t&) {
 }
 
 // Del removes the icon under the cursor, unless a name was typed or dropped (the file is
-// meant) or the Del came from that icon's own command.
-Level delete_key(int16_t&) {
+// meant) or the Del came from that icon's own command; else it deletes files.
+Level delete_key(int16_t& code) {
     if (!shell_state.typed_argument && !command_state.from_started_icon &&
         on_icon(entries.current_entry)) {
         remove_icon(entries.current_entry);
         write_applications();
         return LEVEL_RESCAN;
     }
-    sound_beep();
-    return LEVEL_INPUT;
+    return delete_entries(code);
 }
 
 // ? and v on an icon edit it.
@@ -530,6 +530,15 @@ const Action ACTIONS[] = {
     {CODE_F4, reload},
     {KEY_INS, move_dropped_icon},
     {KEY_DEL, delete_key},
+    {CODE_DESTINATION, set_destination},
+    {CODE_COPY, copy_entries},
+    {CODE_PICK_SOURCE, pick_copy_source},
+    {CODE_DROP_ON_FILE, drop_on_file},
+    {CODE_DROP_ON_DIRECTORY, drop_on_directory},
+    {CODE_RENAME, rename_entry},
+    {CODE_MAKE_DIR, make_directory},
+    {CODE_LOCK, lock_files},
+    {CODE_UNLOCK, lock_files},
     {CODE_DROP_ON_MENU_ICON, drop_on_menu_icon},
     {CODE_DROP_ON_ICON, drop_on_icon},
     {CODE_HELP, show_help},
