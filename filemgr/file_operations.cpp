@@ -137,8 +137,7 @@ void entry_name_upper(int slot, char* out, int size) {
     out[n] = '\0';
 }
 
-int copy_with_progress(const char* from, const char* to, const char* name,
-                       DosCopyOptions options) {
+int copy_with_progress(const char* from, const char* to, const char* name, DosCopyOptions options) {
     uint64_t shown_at = 0;
     bool shown = false;
     const auto progress = [&](uint64_t done, uint64_t total) {

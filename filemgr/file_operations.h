@@ -45,8 +45,7 @@ void entry_name_upper(int slot, char* out, int size);
 // One file copied by the engine, with the status box "Copying %s: %lu of %lu bytes" while a
 // file of COPY_PROGRESS_BYTES or more is on its way (name is what the box calls it). The
 // engine's result.
-int copy_with_progress(const char* from, const char* to, const char* name,
-                       DosCopyOptions options);
+int copy_with_progress(const char* from, const char* to, const char* name, DosCopyOptions options);
 
 // The tagged files of the current directory (directory is its DOS path), in table order, into
 // the destination directory under their host names. A file that exists there is asked for

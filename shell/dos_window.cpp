@@ -76,7 +76,8 @@ void echo_and_run(const char* interpreter, const char* command) {
     console_write(command);
     console_write("\r\n");
     int status = 0;  // the command's own errors show in the window; nothing is examined
-    if (interpreter[0] != '\0') dos_exec(interpreter, (std::string("/c ") + command).c_str(), status);
+    if (interpreter[0] != '\0')
+        dos_exec(interpreter, (std::string("/c ") + command).c_str(), status);
 }
 
 }  // namespace

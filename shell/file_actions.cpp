@@ -33,8 +33,7 @@ bool is_drive_kind(uint8_t kind) {
 
 // The entry under the cursor is a drive, directory or file of the panel.
 bool on_panel_entry() {
-    return !panel_empty() && !entries.archive_view &&
-           entries.current_entry >= entries.icon_count &&
+    return !panel_empty() && !entries.archive_view && entries.current_entry >= entries.icon_count &&
            entries.current_entry < entries.entry_count;
 }
 
@@ -80,8 +79,7 @@ void run_copy_window(const char* title, const char* command) {
 Level copy_by_xcopy(const char* source) {
     end_destination_with_backslash();
     char command[COPY_COMMAND_SIZE];
-    std::snprintf(command, sizeof command, "xcopy %s %s /V", source,
-                  shell_state.destination_path);
+    std::snprintf(command, sizeof command, "xcopy %s %s /V", source, shell_state.destination_path);
     if (settings.prompt_copy != 0 && !confirmed(command)) return LEVEL_INPUT;
     run_copy_window("COPY FILE/DIR", command);
     return LEVEL_REDRAW;
@@ -198,8 +196,8 @@ Level drop_on_directory(int16_t&) {
 Level rename_entry(int16_t&) {
     if (!on_panel_entry() || entries.current_entry < entries.first_dir) return LEVEL_INPUT;
     char label[LABEL_SIZE];
-    std::snprintf(label, sizeof label, "Rename/Move to another dir %s to:",
-                  shell_state.selected_name);
+    std::snprintf(label, sizeof label,
+                  "Rename/Move to another dir %s to:", shell_state.selected_name);
     char answer[SETTING_TEXT_SIZE] = "";
     if (prompt(label, answer, COPY_PROMPT_LENGTH) != KEY_ENTER) return LEVEL_INPUT;
     rename_or_move(shell_state.current_path, shell_state.selected_name, answer);

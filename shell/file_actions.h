@@ -8,10 +8,10 @@
 
 #include "shell/levels.h"
 
-constexpr int16_t CODE_PICK_SOURCE = 47;         // /
-constexpr int16_t CODE_COPY = 121;               // y
-constexpr int16_t CODE_RENAME = 110;             // n
-constexpr int16_t CODE_DROP_ON_FILE = 5000;      // a dragged entry dropped on a file
+constexpr int16_t CODE_PICK_SOURCE = 47;          // /
+constexpr int16_t CODE_COPY = 121;                // y
+constexpr int16_t CODE_RENAME = 110;              // n
+constexpr int16_t CODE_DROP_ON_FILE = 5000;       // a dragged entry dropped on a file
 constexpr int16_t CODE_DROP_ON_DIRECTORY = 5003;  // ... on a directory or a drive
 
 // >: "Destination:", starting from the current directory, the drive or the directory under
