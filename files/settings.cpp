@@ -36,8 +36,8 @@ void set_default_settings() {
     settings.prompt_delete = 1;
     settings.anim_delay = 0;
     settings.bar_design = 0;
-    copy_setting(settings.archiver, SETTING_TEXT_SIZE, "pkzip");
-    copy_setting(settings.unarchiver, SETTING_TEXT_SIZE, "pkunzip -d");
+    copy_setting(settings.archiver, SETTING_TEXT_SIZE, "ovzip");
+    copy_setting(settings.unarchiver, SETTING_TEXT_SIZE, "ovunzip -d");
     copy_setting(settings.disk_copier, SETTING_TEXT_SIZE, "Diskcopy");
     settings.disk_options[0] = '\0';
     copy_setting(settings.custom_extension, USER_EXTENSION_SIZE, "Zip");

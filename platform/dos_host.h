@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,55 @@ struct DosWalkInfo {
     bool pseudo = false;
 };
 int dos_walk_info(const char* path, DosWalkInfo& info);
+
+// A directory read once, for programs that resolve many names in it (a list of names) or walk
+// a tree: its entries as DOS sees them, links that lead out of the drive left out, in the
+// order of their host names. An entry is looked at only when it is found or the entries are
+// walked, and a plain file only as the directory lists it. A subdirectory is read on from its
+// entry, without resolving its path again.
+enum class DosEntryKind : uint8_t {
+    FILE,
+    DIRECTORY,
+    OTHER,  // neither (a pipe, a socket, a device): DOS shows it as a system file
+};
+
+struct DosDirectoryEntry {
+    std::string dos_name;   // 8.3 name in upper case
+    std::string host_name;  // the real name
+    DosEntryKind kind = DosEntryKind::FILE;
+    // Where the entry leads (a link: its target), to tell a file or directory met twice.
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool link = false;    // a symbolic link (inside the drive)
+    bool pseudo = false;  // as DosWalkInfo says
+};
+
+class DosDirectory {
+  public:
+    // The directory a DOS path names: DOS_OK, DOS_PATH_NOT_FOUND (also when it is no
+    // directory or cannot be read), DOS_INVALID_DRIVE, DOS_DRIVE_NOT_READY, or
+    // DOS_ACCESS_DENIED on an image drive, which has no host directory.
+    int read(const char* path);
+    // A directory entry of this one, read into `into`; DOS_PATH_NOT_FOUND when it is no
+    // directory, or is now a link that leads out of the drive.
+    int read_subdirectory(const DosDirectoryEntry& entry, DosDirectory& into) const;
+
+    const std::string& host_path() const { return host_path_; }
+    // Every entry that is still there.
+    const std::vector<DosDirectoryEntry>& entries() const;
+    // The entry a name stands for, as a path component is looked up: its 8.3 name in any
+    // case, else its host name, exactly, then in any case. Wildcards find nothing, nor a name
+    // whose entry has gone since the directory was read.
+    const DosDirectoryEntry* find(const std::string& name) const;
+
+  private:
+    struct Names;
+    int fill(const std::string& host_path, const std::string& canonical_root);
+    std::shared_ptr<Names> names_;
+    std::string host_path_;
+    mutable std::vector<DosDirectoryEntry> entries_;
+    mutable bool all_looked_at_ = false;
+};
 
 // Where the file system type comes from: statfs of the host path unless a test sets its own
 // source (nullptr puts statfs back). The source returns false when it cannot tell.

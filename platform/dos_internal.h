@@ -54,7 +54,10 @@ struct DirEntry {
 // 8.3 names (dos_names.cpp).
 bool plain_dos_name(const std::string& host, std::string& dos);
 void assign_dos_names(std::vector<DirEntry>& entries);  // sorted by host name on entry
+// A name is looked up by its 8.3 name first (compared as this key), then by its host name,
+// exactly and then in any case; wildcards and an empty name find nothing.
 const DirEntry* find_entry(const std::vector<DirEntry>& entries, const std::string& name);
+std::string dos_lookup_key(const std::string& name);
 bool has_wildcards(const std::string& name);
 // CON, PRN, AUX, NUL, COM1-9, LPT1-9 and CLOCK$, with any extension: DOS devices, never files.
 bool device_name(const std::string& name);
@@ -171,6 +174,10 @@ int image_free_space_at(const char* path, uint64_t& free_bytes, uint64_t& total_
 // REPLACE_STOP when a test stopped it between two steps.
 int replace_host_contents(const std::string& host, mode_t mode, bool keep_mode, const void* data,
                           uint32_t size);
+
+// Whether a walk must leave the entry out: it lies on a file system of the kernel's own, or it
+// is the host's /dev (dos_walk.cpp). `st` is the stat of where the path leads.
+bool pseudo_entry(const std::string& host_path, const struct stat& st);
 
 // Attributes, dates and errors.
 uint8_t host_attributes(const struct stat& st, const std::string& host_name);

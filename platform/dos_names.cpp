@@ -150,9 +150,13 @@ std::string strip_trailing_dots(const std::string& name) {
     return last == std::string::npos ? name : name.substr(0, last + 1);
 }
 
+std::string dos_lookup_key(const std::string& name) {
+    return upper_ascii(strip_trailing_dots(name));
+}
+
 const DirEntry* find_entry(const std::vector<DirEntry>& entries, const std::string& name) {
     if (name.empty() || has_wildcards(name)) return nullptr;
-    std::string key = upper_ascii(strip_trailing_dots(name));
+    std::string key = dos_lookup_key(name);
     for (const DirEntry& entry : entries)
         if (entry.dos == key) return &entry;
     if (device_name(name)) return nullptr;  // a host file named "nul" is NUL~1 to DOS

@@ -51,6 +51,15 @@ bool host_devices(const struct stat& st) {
 
 }  // namespace
 
+namespace dos_detail {
+
+bool pseudo_entry(const std::string& host_path, const struct stat& st) {
+    uint32_t type = 0;
+    return host_devices(st) || (type_source()(host_path, type) && pseudo_type(type));
+}
+
+}  // namespace dos_detail
+
 void set_file_system_type_source(FileSystemTypeSource source) {
     type_source() = source != nullptr ? source : statfs_source;
 }
@@ -71,8 +80,7 @@ int dos_walk_info(const char* path, DosWalkInfo& info) {
         return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
     info.device = st.st_dev;
     info.inode = st.st_ino;
-    uint32_t type = 0;
-    info.pseudo = host_devices(st) || (type_source()(host, type) && pseudo_type(type));
+    info.pseudo = pseudo_entry(host, st);
     return DOS_OK;
 }
 

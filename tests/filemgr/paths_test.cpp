@@ -169,10 +169,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, DirectoryPart,
 
 TEST(Concatenate, JoinsTwoTextsWithinTheBuffer) {
     char out[10];
-    concatenate(out, sizeof out, "pkzip", " -a");
-    EXPECT_STREQ(out, "pkzip -a");
-    concatenate(out, sizeof out, "pkunzip", " -d X");
-    EXPECT_STREQ(out, "pkunzip -");
+    concatenate(out, sizeof out, "ovzip", " -a");
+    EXPECT_STREQ(out, "ovzip -a");
+    concatenate(out, sizeof out, "ovunzip", " -d X");
+    EXPECT_STREQ(out, "ovunzip -");
     concatenate(out, sizeof out, "", "");
     EXPECT_STREQ(out, "");
     // The output may be the first text itself.

@@ -27,7 +27,7 @@ std::string crlf(std::initializer_list<const char*> lines) {
 
 // The complete sections that come before the one a case is about.
 const std::string DESKTOP_HEAD =
-    crlf({" ", "[Desktop]", "Archiver = pkzip", "Unarchiver = pkunzip -d", "DiskCopier = Diskcopy",
+    crlf({" ", "[Desktop]", "Archiver = ovzip", "Unarchiver = ovunzip -d", "DiskCopier = Diskcopy",
           "DiskOptions ="});
 const std::string BEFORE_OPTIONS =
     DESKTOP_HEAD +
@@ -498,7 +498,7 @@ TEST(ReadIniDamaged, BinaryGarbageChangesNothingItCannotName) {
     reset_all();
     std::string text("\0\xff\x01[Desk\r\r\r\n\n\0=====", 20);
     read_text_file(text);
-    EXPECT_STREQ(settings.archiver, "pkzip");
+    EXPECT_STREQ(settings.archiver, "ovzip");
     EXPECT_EQ(colour_scheme.items[COLOUR_TITLE_BAR], 4);
 }
 

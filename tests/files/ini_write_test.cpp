@@ -177,7 +177,7 @@ TEST_F(IniFile, AMissingFileShowsTheErrorAndThePath) {
     EXPECT_EQ(read_ini(), -1);
     EXPECT_EQ(boxes_shown, 1);
     EXPECT_STREQ(shown_text, "No such file or directory, X:\\OV.INI");
-    EXPECT_STREQ(settings.archiver, "pkzip");
+    EXPECT_STREQ(settings.archiver, "ovzip");
 }
 
 // The writer stopped before each of its steps, as a crash would stop it: the file is always

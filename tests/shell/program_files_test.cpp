@@ -148,7 +148,7 @@ TEST(ProgramFiles, ADamagedConfigurationLosesOnlyItsMissingLine) {
         const char* written;  // the line F2 writes in its place
     };
     const Damage damages[] = {
-        {"Archiver=zip -r", "Archiver = pkzip"},
+        {"Archiver=zip -r", "Archiver = ovzip"},
         {"[Options]", nullptr},  // its four keys keep their values
     };
     std::string written = with_crlf(read_file(FIXTURES / "custom_written.ini"));
