@@ -228,6 +228,24 @@ TEST_F(FileOps, TheTrashIconDeletesTheTypedFile) {
     EXPECT_TRUE(fs::exists(work() / "SUB"));
 }
 
+// With a typed name Del deletes the file even while the cursor is on an icon, which stays.
+TEST_F(FileOps, TheTypedFileIsDeletedNotTheIconUnderTheCursor) {
+    const std::string app = " \r\n[Applications]\r\nEntries = 2\r\nEditor\r\n"
+                            "Images & codes = 7 1 0 0\r\nPath = C:\\WORK\r\n"
+                            "Program = EDIT.COM\r\n";
+    dir_->write(dir_->program() / "OV.APP", app);
+    prompts(false, false);
+    run("key Home\nstate before.json\n" + click_menu_icon(17) +
+        "type b.txt\nkey Enter\nstate after.json\n");
+    const std::string before = state("before.json");
+    EXPECT_EQ(json_member(before, "current_entry"), "1");
+    EXPECT_EQ(json_member(before, "icon_count"), "2") << "the cursor is on the icon";
+    EXPECT_FALSE(fs::exists(work() / "B.TXT"));
+    const std::string after = state("after.json");
+    EXPECT_NE(json_member(after, "icons").find(json_text("Editor")), std::string::npos) << after;
+    EXPECT_EQ(dir_->read(dir_->program() / "OV.APP"), app);
+}
+
 TEST_F(FileOps, MakeDirectoryFromTheKeyAndTheMenuIcon) {
     run("key k\nstate asked.json\ntype NEWDIR\nkey Enter\nstate made.json\n" +
         click_menu_icon(9) + "type OTHER\nkey Enter\nkey k\nkey Esc\nstate after.json\n");
