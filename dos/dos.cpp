@@ -158,8 +158,8 @@ int dos_host_path(const char* path, std::string& host_path) {
     return pc::dos_host_path(path, host_path);
 }
 
-int dos_program_path(const char* argument0, char* out, size_t size) {
-    return pc::dos_program_path(argument0, out, size);
+int dos_program_directory(const char* argument0, char* out, size_t size) {
+    return pc::dos_program_directory(argument0, out, size);
 }
 
 int dos_copy_file(const char* from, const char* to, DosCopyOptions options,

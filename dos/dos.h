@@ -110,10 +110,11 @@ const char* dos_error_text(int code);
 // The host path a DOS path resolves to; the final component need not exist.
 int dos_host_path(const char* path, std::string& host_path);
 
-// The program's own full DOS path ("C:\OV\OV"), as DOS gives it to a program: argument 0 when
-// it has a directory part, else the running executable, seen through the drive map.
-// DOS_PATH_NOT_FOUND when no mapped drive holds it or it does not fit size bytes.
-int dos_program_path(const char* argument0, char* out, size_t size);
+// The directory of the program's own files as a DOS path ("C:\OV", "C:\" at a root): the
+// directory of argument 0 when it has a directory part, else of the running executable; for an
+// installed program the user's own directory for it. DOS_PATH_NOT_FOUND when no mapped drive
+// holds it or it does not fit size bytes.
+int dos_program_directory(const char* argument0, char* out, size_t size);
 
 // Copies one file: data, permission bits and times. `to` is a new name, an existing file, or a
 // directory (a path ending in "\\", or one that exists), which the copy goes into under the

@@ -1,8 +1,12 @@
 #include "platform/dos_exec.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -142,13 +146,18 @@ int classify(FoundProgram& found, std::string& reason) {
         return DOS_OK;
     }
     char magic[4] = {};
-    FILE* f = std::fopen(found.host_path.c_str(), "rb");
-    if (f == nullptr) {
+    // Not blocking, in case a pipe took the file's place since it was looked at.
+    int fd = open(found.host_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         reason = std::strerror(errno);
         return DOS_ACCESS_DENIED;
     }
-    size_t n = std::fread(magic, 1, sizeof magic, f);
-    std::fclose(f);
+    ssize_t n = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? read(fd, magic, sizeof magic) : -1;
+    close(fd);
+    if (n < 0) {
+        reason = std::strerror(EACCES);
+        return DOS_ACCESS_DENIED;
+    }
     bool elf = n == 4 && std::memcmp(magic,
                                      "\x7f"
                                      "ELF",
@@ -175,6 +184,62 @@ int classify(FoundProgram& found, std::string& reason) {
     }
     reason = std::strerror(ENOEXEC);
     return DOS_BAD_FORMAT;
+}
+
+// The directories our own companion programs lie in: the running executable's (links
+// resolved), then lib/orvane beside its parent, where an installation keeps them.
+std::vector<std::string> companion_directories() {
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0 || buffer[0] != '/') return {};
+    std::string executable(buffer, static_cast<size_t>(n));
+    size_t slash = executable.rfind('/');
+    std::string directory = slash == 0 ? std::string("/") : executable.substr(0, slash);
+    size_t up = directory.rfind('/');
+    std::string parent = up == 0 ? std::string("/") : directory.substr(0, up);
+    return {directory, join_host(parent, "lib/orvane")};
+}
+
+// An executable file of the directory named as the word: exactly, else in any case
+// ("Diskcopy" typed as DISKCOPY), the first such name in byte order.
+bool companion_file(const std::string& directory, const std::string& name, std::string& host) {
+    std::string exact = join_host(directory, name);
+    if (executable_file(exact)) {
+        host = exact;
+        return true;
+    }
+    DIR* listing = opendir(directory.c_str());
+    if (listing == nullptr) return false;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(listing))
+        if (strcasecmp(entry->d_name, name.c_str()) == 0) names.push_back(entry->d_name);
+    closedir(listing);
+    std::sort(names.begin(), names.end());
+    for (const std::string& candidate : names) {
+        if (!executable_file(join_host(directory, candidate))) continue;
+        host = join_host(directory, candidate);
+        return true;
+    }
+    return false;
+}
+
+// A bare word naming one of our companions (or the shell itself) beside the real executable,
+// before anything of the same name in the current directory or on a PATH.
+bool find_companion(const std::string& name, FoundProgram& found) {
+    if (name.empty() || has_directory(name) || name == "." || name == "..") return false;
+    for (const std::string& directory : companion_directories()) {
+        FoundProgram candidate;
+        if (!companion_file(directory, name, candidate.host_path)) continue;
+        if (dos_path_from_host(candidate.host_path, candidate.dos_path) != DOS_OK)
+            candidate.dos_path = candidate.host_path;
+        std::string reason;
+        if (classify(candidate, reason) != DOS_OK) continue;
+        if (candidate.kind != ProgramKind::HOST && candidate.kind != ProgramKind::SHELL) continue;
+        candidate.companion = candidate.kind == ProgramKind::HOST;
+        found = candidate;
+        return true;
+    }
+    return false;
 }
 
 bool names_interpreter(const std::string& name) {
@@ -213,16 +278,22 @@ void dos_environment_reset(const char* argument0) {
     ExecState& s = exec_state;
     s.environment.clear();
     s.environment_built = true;
+    // The program directory holds the shell's files and the launcher; an installed shell's
+    // lies elsewhere than its real executable, whose directory (with OV and the companions)
+    // the PATH names next.
     char program[512];
     std::string directory;
-    if (dos_program_path(argument0, program, sizeof program) == DOS_OK) {
-        directory = program;
-        size_t slash = directory.rfind('\\');
-        directory = slash <= 2 ? directory.substr(0, 3) : directory.substr(0, slash);
-    }
+    if (dos_program_directory(argument0, program, sizeof program) == DOS_OK) directory = program;
+    std::string executable_directory;
+    const std::string real = canonical_path(program_host_path(argument0));
+    if (real.find('/') != std::string::npos)
+        dos_path_from_host(real.substr(0, std::max<size_t>(real.rfind('/'), 1)),
+                           executable_directory);
     std::string comspec =
         directory.empty() ? std::string("COMMAND.COM") : in_directory(directory, "COMMAND.COM");
     std::string path = directory;
+    if (!executable_directory.empty() && executable_directory != directory)
+        path += (path.empty() ? "" : ";") + executable_directory;
     if (const char* host = std::getenv("PATH")) {
         std::string text = host;
         size_t start = 0;
@@ -279,6 +350,7 @@ int find_exec_program(const std::string& name, FoundProgram& found, std::string&
         found.dos_path = "COMMAND.COM";
         return DOS_OK;
     }
+    if (find_companion(name, found)) return DOS_OK;
     std::vector<std::string> tries{name};
     if (extension_of(name).empty()) {
         tries.push_back(name + ".COM");
@@ -295,6 +367,23 @@ int find_exec_program(const std::string& name, FoundProgram& found, std::string&
     return missing_code(name);
 }
 
+// "OV" that found the launcher of the program directory: a program directory that holds no OV
+// of its own (an installed shell's is the user's) stands for the real executable there. The
+// launcher would otherwise run itself for ever.
+bool shell_in_place_of_launcher(const std::string& name, FoundProgram& found) {
+    if (upper_ascii(name) != "OV") return false;
+    char directory[512];
+    std::string launcher;
+    if (!dos_getenv("ORVANE", directory, sizeof directory) ||
+        dos_host_path(in_directory(directory, "OV.BAT").c_str(), launcher) != DOS_OK ||
+        canonical_path(launcher) != canonical_path(found.host_path))
+        return false;
+    found.host_path = canonical_path(program_host_path(nullptr));
+    if (dos_path_from_host(found.host_path, found.dos_path) != DOS_OK)
+        found.dos_path = found.host_path;
+    return true;
+}
+
 int find_command_program(const std::string& name, FoundProgram& found, std::string& reason) {
     reason.clear();
     found = FoundProgram();
@@ -304,6 +393,7 @@ int find_command_program(const std::string& name, FoundProgram& found, std::stri
         found.dos_path = "COMMAND.COM";
         return DOS_OK;
     }
+    if (find_companion(name, found)) return DOS_OK;
     struct Try {
         std::string name;
         bool need_execute;
@@ -322,8 +412,10 @@ int find_command_program(const std::string& name, FoundProgram& found, std::stri
     }
     for (const std::string& dir : dirs)
         for (const Try& t : tries)
-            if (candidate_file(in_directory(dir, t.name), t.need_execute, found))
+            if (candidate_file(in_directory(dir, t.name), t.need_execute, found)) {
+                shell_in_place_of_launcher(name, found);
                 return classify(found, reason);
+            }
     if (!has_directory(name)) {
         std::string host;
         std::string lower = name;
@@ -464,8 +556,15 @@ int run_found_program(const FoundProgram& program, const std::vector<std::string
             return session_run_shell(program.host_path, words, status, reason);
         case ProgramKind::HOST: {
             std::vector<std::string> argv{program.host_path};
-            for (const std::string& a : host_arguments(words))
-                argv.push_back(a);
+            if (program.companion) {
+                // Our own programs read DOS words themselves, on the session's drives.
+                for (const std::string& a : drive_map_arguments())
+                    argv.push_back(a);
+                argv.insert(argv.end(), words.begin(), words.end());
+            } else {
+                for (const std::string& a : host_arguments(words))
+                    argv.push_back(a);
+            }
             session_figures().last_program = program.dos_path;
             int result = run_on_terminal(argv, out, status, reason);
             session_figures().last_status = status;

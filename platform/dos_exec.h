@@ -42,6 +42,9 @@ struct FoundProgram {
     ProgramKind kind = ProgramKind::INTERPRETER;
     std::string dos_path;   // full DOS path ("C:\\TOOLS\\ED.EXE"); the name for the interpreter
     std::string host_path;  // the host file
+    // One of our own programs found beside the real executable (ovzip, format ...): it gets
+    // the session's drive map as leading options and its DOS words as they are.
+    bool companion = false;
 };
 
 // Where output goes: the text screen, a host file (a program's standard output goes there
@@ -52,6 +55,11 @@ struct OutputSink {
     bool to_screen() const { return fd < 0 && !discard; }
 };
 
+// Both searches below first look for a name without a directory among our companions: an
+// executable host file of that name (exactly, else in any case) in the directory of the
+// running executable, then in ../lib/orvane from there (an installation); such a file is a
+// companion unless it is the shell itself.
+//
 // The search of a program start: the name as given, then with .COM and .EXE when it has no
 // extension; a name without a directory is looked for in the current directory and then in
 // each directory of PATH.
@@ -76,7 +84,8 @@ std::vector<std::string> dosbox_arguments(const FoundProgram& program,
                                           const std::vector<std::string>& words);
 
 // Runs a found program with its DOS words and waits: 0 and the exit status, or a DOS error
-// and the reason.
+// and the reason. A host program gets host_arguments of the words; a companion gets
+// drive_map_arguments() and then the words unchanged.
 int run_found_program(const FoundProgram& program, const std::vector<std::string>& words,
                       const OutputSink& out, int& status, std::string& reason);
 

@@ -98,8 +98,15 @@ int dos_open(const char* path, int mode, int& handle) {
     if (access != OPEN_READ && (st.st_mode & S_IWUSR) == 0) return DOS_ACCESS_DENIED;
     int free = free_handle();
     if (free < 0) return DOS_TOO_MANY_OPEN_FILES;
-    int fd = ::open(host.c_str(), open_flags(access) | O_CLOEXEC);
+    // Not blocking, and looked at again once open, in case a pipe took the file's place.
+    int fd = ::open(host.c_str(), open_flags(access) | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
+    int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return DOS_ACCESS_DENIED;
+    }
     slot(free) = {fd, access};
     handle = free;
     return DOS_OK;

@@ -276,17 +276,40 @@ int dos_host_path(const char* path, std::string& host_path);
 int dos_path_from_host(const std::string& host, std::string& dos_path);
 
 // The host file a program was started as: argument 0 when it has a directory part, else the
-// running executable (the program was found on the PATH). Empty when neither can be told. The
-// program's directory holds its own files and its drive map.
+// running executable (the program was found on the PATH). Empty when neither can be told.
 std::string program_host_path(const char* argument0);
 
-// drives.map in the program's directory, for drive_map_load_file; empty when the program's
-// file cannot be told.
+// Where a program keeps its own files (OV.INI, OV.APP, OV.DAT, drives.map ...). Started from
+// where it was built, or from any directory that holds an OV.INI, it is the directory of the
+// program's host path (above). An installed program (no OV.INI there, and the installation's
+// shared files, OV.DAT among them, in share/orvane of the prefix that holds the real
+// executable) keeps them in the user's own directory, $XDG_DATA_HOME/orvane or
+// ~/.local/share/orvane, which is filled from those shared files.
+struct ProgramPlace {
+    std::string directory;  // host directory of the program's files; empty when unknown
+    std::string shipped;    // an installed program's shared files; empty when not installed
+};
+ProgramPlace program_place(const char* argument0);
+
+// Makes an installed program's user directory (and the parents it lacks) and copies in each
+// shipped file it lacks (every file of `shipped` but the shell functions, *.sh). A file the user
+// changed is never touched; one still as it was copied is replaced when the installation ships
+// another. True at once when not installed; false with a message naming the file or directory that
+// failed.
+bool prepare_program_directory(const ProgramPlace& place, std::string& error);
+
+// drives.map in the directory of the program's files, for drive_map_load_file; empty when it
+// cannot be told.
 std::string program_drive_map_path(const char* argument0);
 
 // The program's own full DOS path ("C:\OV\OV"), as DOS gives it to a program: its host path
 // (above) seen through the drive map. DOS_PATH_NOT_FOUND when no mapped drive holds it or it
 // does not fit size bytes.
 int dos_program_path(const char* argument0, char* out, size_t size);
+
+// The directory of the program's files (program_place) as a DOS path ("C:\OV", "C:\" at a
+// root), in the 8.3 names the drive shows. DOS_PATH_NOT_FOUND when no mapped drive holds it or
+// it does not fit.
+int dos_program_directory(const char* argument0, char* out, size_t size);
 
 }  // namespace pc

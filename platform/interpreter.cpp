@@ -5,53 +5,50 @@
 
 #include <cctype>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/dos_host.h"
+#include "platform/interpreter_words.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 
 namespace pc {
 
+using namespace interpreter_detail;
+
 namespace {
 
 constexpr size_t TYPED_LINE_MAX = 127;  // a typed command line, as DOS takes it
 constexpr size_t BATCH_FILE_MAX = 1 << 20;
-
-std::string upper(const std::string& s) {
-    std::string out = s;
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::string trim_left(const std::string& s) {
     size_t a = s.find_first_not_of(" \t");
     return a == std::string::npos ? std::string() : s.substr(a);
 }
 
-bool is_device_nul(const std::string& target) {
-    std::string u = upper(target);
-    size_t dot = u.find('.');
-    if (dot != std::string::npos) u = u.substr(0, dot);
-    return u == "NUL" || u == "\\DEV\\NUL";
-}
+constexpr int BATCH_TOO_LARGE = -1;  // read_batch's answer for a file past BATCH_FILE_MAX
 
 // The lines of a batch file: LF or CR LF, a last line without line end included, Ctrl-Z
-// ends the file.
-bool read_batch(const std::string& dos_path, std::vector<std::string>& lines) {
-    std::string host;
-    if (dos_host_path(dos_path.c_str(), host) != DOS_OK) return false;
-    std::ifstream in(host, std::ios::binary);
-    if (!in) return false;
+// ends the file. Read through DOS, which opens regular files only (a pipe or device named as
+// a batch would never end); DOS_OK, a DOS error, or BATCH_TOO_LARGE.
+int read_batch(const std::string& dos_path, std::vector<std::string>& lines) {
+    int handle = -1;
+    int result = dos_open(dos_path.c_str(), OPEN_READ, handle);
+    if (result != DOS_OK) return result;
     std::string text;
     char buffer[4096];
-    while (in && text.size() < BATCH_FILE_MAX) {
-        in.read(buffer, sizeof buffer);
-        text.append(buffer, static_cast<size_t>(in.gcount()));
+    for (;;) {
+        uint32_t got = 0;
+        result = dos_read(handle, buffer, sizeof buffer, got);
+        if (result != DOS_OK || got == 0) break;
+        text.append(buffer, got);
+        if (text.size() > BATCH_FILE_MAX) {
+            result = BATCH_TOO_LARGE;
+            break;
+        }
     }
+    dos_close(handle);
+    if (result != DOS_OK) return result;
     size_t eof = text.find('\x1a');
     if (eof != std::string::npos) text.resize(eof);
     size_t start = 0;
@@ -63,7 +60,7 @@ bool read_batch(const std::string& dos_path, std::vector<std::string>& lines) {
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    return true;
+    return DOS_OK;
 }
 
 }  // namespace
@@ -288,8 +285,17 @@ bool Interpreter::start_batch(const FoundProgram& program, const std::string& in
                               const std::vector<std::string>& args, bool replace) {
     Batch batch;
     batch.path = program.dos_path;
-    if (!read_batch(program.dos_path, batch.lines)) {
+    int result = read_batch(program.dos_path, batch.lines);
+    if (result == DOS_FILE_NOT_FOUND || result == DOS_PATH_NOT_FOUND) {
         error("Batch file missing");
+        return false;
+    }
+    if (result == BATCH_TOO_LARGE) {
+        error("Batch file too large");
+        return false;
+    }
+    if (result != DOS_OK) {
+        error(open_failure_text(result));
         return false;
     }
     batch.args.push_back(invoked);

@@ -63,7 +63,13 @@ class Interpreter {
     void cmd_echo(const std::string& rest);
     void cmd_cd(const std::string& rest);
     void cmd_dir(const std::string& rest);
+    // COPY and XCOPY (interpreter_copy.cpp), both on the platform's copy engine.
     void cmd_copy(const std::string& rest);
+    void cmd_xcopy(const std::string& rest);
+    enum class CopyOutcome { COPIED, SKIPPED, STOP };
+    // One file; an existing target is replaced only on Yes or after All (then set).
+    CopyOutcome copy_one(const std::string& from, const std::string& to, const std::string& shown,
+                         bool verify, bool& all);
     void cmd_del(const std::string& rest);
     void cmd_ren(const std::string& rest);
     void cmd_type(const std::string& rest);

@@ -1,137 +1,21 @@
 // The interpreter's built-in commands, with the texts DOS shows.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/dos_host.h"
 #include "platform/interpreter.h"
+#include "platform/interpreter_words.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 
 namespace pc {
 
+using namespace interpreter_detail;
+
 namespace {
-
-std::string upper(const std::string& s) {
-    std::string out = s;
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t");
-    if (a == std::string::npos) return std::string();
-    size_t b = s.find_last_not_of(" \t");
-    return s.substr(a, b - a + 1);
-}
-
-// Words of a built-in's arguments, switches ("/W") apart.
-void split_arguments(const std::string& rest, std::vector<std::string>& words,
-                     std::string& switches) {
-    for (const std::string& w : split_tail(rest)) {
-        size_t slash = w.find('/');
-        if (slash == 0) {
-            switches += upper(w);
-        } else if (slash != std::string::npos) {
-            words.push_back(w.substr(0, slash));
-            switches += upper(w.substr(slash));
-        } else {
-            words.push_back(w);
-        }
-    }
-}
-
-// The directory part of a DOS pattern, with its separator ("C:\A\", "C:", "").
-std::string directory_part(const std::string& pattern) {
-    size_t sep = pattern.find_last_of("\\/");
-    if (sep != std::string::npos) return pattern.substr(0, sep + 1);
-    if (pattern.size() >= 2 && pattern[1] == ':') return pattern.substr(0, 2);
-    return std::string();
-}
-
-std::string in_directory(const std::string& dir, const std::string& name) {
-    if (dir.empty()) return name;
-    char last = dir.back();
-    return last == '\\' || last == '/' || last == ':' ? dir + name : dir + "\\" + name;
-}
-
-bool host_directory(const std::string& dos_path) {
-    std::string host;
-    struct stat st;
-    return dos_host_path(dos_path.c_str(), host) == DOS_OK && stat(host.c_str(), &st) == 0 &&
-           S_ISDIR(st.st_mode);
-}
-
-std::string base_name(const std::string& host) {
-    size_t slash = host.rfind('/');
-    return slash == std::string::npos ? host : host.substr(slash + 1);
-}
-
-std::string host_directory_of(const std::string& host) {
-    size_t slash = host.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? std::string("/") : host.substr(0, slash);
-}
-
-const char* copy_error_text(int err) {
-    if (err == ENOSPC) return "Insufficient disk space";
-    return "Access denied";
-}
-
-// Copies one file through a new file beside the target, put in place once whole, with the
-// source's permission bits and modification time. 0 or the errno.
-int copy_host_file(const std::string& from, const std::string& to) {
-    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return errno;
-    struct stat st;
-    if (fstat(in, &st) != 0) {
-        int e = errno;
-        close(in);
-        return e;
-    }
-    std::string temp = host_directory_of(to) + "/.ovcopy-XXXXXX";
-    int out = mkostemp(temp.data(), O_CLOEXEC);
-    if (out < 0) {
-        int e = errno;
-        close(in);
-        return e;
-    }
-    int err = 0;
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = read(in, buffer, sizeof buffer);
-        if (n < 0) {
-            err = errno;
-            break;
-        }
-        if (n == 0) break;
-        for (ssize_t done = 0; done < n && err == 0;) {
-            ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
-            if (w <= 0)
-                err = w < 0 ? errno : ENOSPC;
-            else
-                done += w;
-        }
-        if (err) break;
-    }
-    close(in);
-    if (err == 0 && fchmod(out, st.st_mode & 07777) != 0) err = errno;
-    timespec times[2] = {st.st_atim, st.st_mtim};
-    if (err == 0 && futimens(out, times) != 0) err = errno;
-    if (err == 0 && fsync(out) != 0) err = errno;
-    if (close(out) != 0 && err == 0) err = errno;
-    if (err == 0 && rename(temp.c_str(), to.c_str()) != 0) err = errno;
-    if (err != 0) unlink(temp.c_str());
-    return err;
-}
 
 std::string dos_date(uint16_t date) {
     char text[16];
@@ -186,6 +70,8 @@ bool Interpreter::builtin(const std::string& word, const std::string& rest, bool
         cmd_dir(tail);
     } else if (w == "COPY") {
         cmd_copy(tail);
+    } else if (w == "XCOPY" || w == "XCOPY.EXE") {
+        cmd_xcopy(tail);
     } else if (w == "DEL" || w == "ERASE") {
         cmd_del(tail);
     } else if (w == "REN" || w == "RENAME") {
@@ -247,14 +133,13 @@ void Interpreter::change_drive(char letter) {
 }
 
 void Interpreter::cmd_dir(const std::string& rest) {
-    std::vector<std::string> words;
-    std::string switches;
+    std::vector<std::string> words, switches;
     split_arguments(rest, words, switches);
-    bool wide = switches.find("/W") != std::string::npos;
+    bool wide = has_switch(switches, "/W");
     std::string pattern = words.empty() ? std::string("*.*") : words[0];
     if (pattern.back() == '\\' || pattern.back() == ':')
         pattern += "*.*";
-    else if (host_directory(pattern))
+    else if (dos_directory(pattern))
         pattern = in_directory(pattern, "*.*");
     std::string dir = directory_part(pattern);
     std::string full;
@@ -321,85 +206,15 @@ void Interpreter::cmd_dir(const std::string& rest) {
     }
 }
 
-void Interpreter::cmd_copy(const std::string& rest) {
-    std::vector<std::string> words;
-    std::string switches;
-    split_arguments(rest, words, switches);
-    if (words.empty()) {
-        error("Required parameter missing");
-        return;
-    }
-    std::string source = words[0];
-    if (host_directory(source)) source = in_directory(source, "*.*");
-    std::string destination = words.size() > 1 ? words[1] : std::string(".");
-    std::string source_dir = directory_part(source);
-    DosFind f;
-    if (dos_find_first(source.c_str(), 0, f) != DOS_OK) {
-        error("File not found");
-        print_line("        0 file(s) copied");
-        return;
-    }
-    std::vector<std::string> names;
-    do {
-        names.push_back(f.name);
-    } while (dos_find_next(f) == DOS_OK);
-
-    std::string destination_host;
-    bool into_directory = host_directory(destination);
-    if (dos_host_path(destination.c_str(), destination_host) != DOS_OK ||
-        (!into_directory && (destination.back() == '\\' || destination.back() == ':'))) {
-        error("Invalid directory");
-        print_line("        0 file(s) copied");
-        return;
-    }
-    bool all = false;
-    int copied = 0;
-    for (const std::string& name : names) {
-        std::string from_dos = in_directory(source_dir, name);
-        std::string from;
-        if (dos_host_path(from_dos.c_str(), from) != DOS_OK) continue;
-        std::string to =
-            into_directory ? destination_host + "/" + base_name(from) : destination_host;
-        std::string to_dos = upper(into_directory ? in_directory(destination, name) : destination);
-        struct stat a, b;
-        bool exists = lstat(to.c_str(), &b) == 0;
-        if (exists && stat(from.c_str(), &a) == 0 && stat(to.c_str(), &b) == 0 &&
-            a.st_dev == b.st_dev && a.st_ino == b.st_ino) {
-            error("File cannot be copied onto itself");
-            continue;
-        }
-        if (exists && !all) {
-            char answer = ask("Overwrite " + to_dos + " (Yes/No/All)?", "YNA");
-            if (answer == 0) break;
-            if (answer == 'N') continue;
-            all = answer == 'A';
-        }
-        if (exists && S_ISREG(b.st_mode) && (b.st_mode & S_IWUSR) == 0) {
-            error("Access denied");
-            continue;
-        }
-        int err = copy_host_file(from, to);
-        if (err != 0) {
-            error(copy_error_text(err));
-            continue;
-        }
-        ++copied;
-    }
-    char line[64];
-    std::snprintf(line, sizeof line, "%9d file(s) copied", copied);
-    print_line(line);
-}
-
 void Interpreter::cmd_del(const std::string& rest) {
-    std::vector<std::string> words;
-    std::string switches;
+    std::vector<std::string> words, switches;
     split_arguments(rest, words, switches);
     if (words.empty()) {
         error("Required parameter missing");
         return;
     }
     std::string pattern = words[0];
-    if (host_directory(pattern)) pattern = in_directory(pattern, "*.*");
+    if (dos_directory(pattern)) pattern = in_directory(pattern, "*.*");
     std::string dir = directory_part(pattern);
     std::string name = pattern.substr(dir.size());
     if (name == "*.*" || name == "*") {
@@ -444,24 +259,21 @@ void Interpreter::cmd_type(const std::string& args) {
         error("Required parameter missing");
         return;
     }
-    std::string host;
-    struct stat st;
-    int fd = -1;
-    if (dos_host_path(words[0].c_str(), host) == DOS_OK && stat(host.c_str(), &st) == 0 &&
-        S_ISREG(st.st_mode))
-        fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error("File not found");
+    // Through DOS, which opens regular files only: a pipe or device would never end.
+    int handle = -1;
+    int result = dos_open(words[0].c_str(), OPEN_READ, handle);
+    if (result != DOS_OK) {
+        error(open_failure_text(result));
         return;
     }
     char buffer[4096];
     char previous = 0;
     for (;;) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) break;
+        uint32_t got = 0;
+        if (dos_read(handle, buffer, sizeof buffer, got) != DOS_OK || got == 0) break;
         std::string chunk;
         bool end = false;
-        for (ssize_t i = 0; i < n; ++i) {
+        for (uint32_t i = 0; i < got; ++i) {
             char c = buffer[i];
             if (c == '\x1a') {
                 end = true;
@@ -475,7 +287,7 @@ void Interpreter::cmd_type(const std::string& args) {
         print(chunk);
         if (end) break;
     }
-    close(fd);
+    dos_close(handle);
 }
 
 void Interpreter::cmd_pause() {

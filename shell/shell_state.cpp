@@ -79,8 +79,10 @@ bool set_program_directory(const char* argument0) {
 ProgramDirectory find_program_directory(const char* argument0) {
     // Room for the DOS form of any host path (4,096 bytes at most, an alias at most twice as
     // long as its name); the program directory itself is held to SHELL_PATH_SIZE below.
-    char path[3 * 4096];
-    const bool on_a_drive = dos_program_path(argument0, path, sizeof path) == DOS_OK;
+    char path[3 * 4096 + 1];
+    const bool on_a_drive = dos_program_directory(argument0, path, sizeof path - 1) == DOS_OK;
+    // As a path of a file in it, which is what the directory is taken from.
+    if (on_a_drive && path[std::strlen(path) - 1] != '\\') std::strcat(path, "\\");
     if (!set_program_directory(on_a_drive ? path : "")) return PROGRAM_DIRECTORY_TOO_LONG;
     return on_a_drive ? PROGRAM_DIRECTORY_FOUND : PROGRAM_DIRECTORY_STAND_IN;
 }

@@ -73,13 +73,14 @@ bool set_program_directory(const char* argument0);
 
 enum ProgramDirectory : uint8_t {
     PROGRAM_DIRECTORY_FOUND,
-    PROGRAM_DIRECTORY_STAND_IN,  // no drive holds the executable: the current directory
+    PROGRAM_DIRECTORY_STAND_IN,  // no drive holds the directory: the current one stands in
     PROGRAM_DIRECTORY_TOO_LONG,  // the start is refused
 };
 
 // The program directory of the running shell, from argument 0 as the host gives it (a host
-// path, or a bare name found on the PATH), seen through the drive map. When no drive holds the
-// executable, the current directory stands in.
+// path, or a bare name found on the PATH), seen through the drive map: the executable's
+// directory, or for an installed shell the user's own directory. When no drive holds it, the
+// current directory stands in.
 ProgramDirectory find_program_directory(const char* argument0);
 
 // The current drive and directory, as the start directory and the start drive.

@@ -17,7 +17,7 @@
 
 namespace {
 
-// Default map, then drives.map beside the program, then the drive options in order.
+// Default map, then drives.map in the program directory, then the drive options in order.
 bool set_up_drives(const pc::PlatformOptions& options, const char* argv0) {
     pc::drive_map_default();
     const std::string map = pc::program_drive_map_path(argv0);
@@ -43,6 +43,30 @@ bool set_up_drives(const pc::PlatformOptions& options, const char* argv0) {
     return true;
 }
 
+// An installed program's own directory, made and filled for the user, and reachable on a
+// drive: the shell reads and writes its files there through DOS.
+bool set_up_program_directory(const char* argv0) {
+    const pc::ProgramPlace place = pc::program_place(argv0);
+    std::string error;
+    if (!pc::prepare_program_directory(place, error)) {
+        std::fprintf(stderr, "ov: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool program_directory_on_a_drive(const char* argv0) {
+    const pc::ProgramPlace place = pc::program_place(argv0);
+    if (place.shipped.empty()) return true;
+    static char dos_path[3 * 4096 + 1];
+    if (pc::dos_program_directory(argv0, dos_path, sizeof dos_path) == pc::DOS_OK) return true;
+    std::fprintf(stderr,
+                 "ov: no mapped drive holds the program directory %s; map a drive to it or to a "
+                 "directory above it in %s\n",
+                 place.directory.c_str(), pc::program_drive_map_path(argv0).c_str());
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,7 +81,12 @@ int main(int argc, char** argv) {
                     pc::platform_options_help());
         return 0;
     }
-    if (!set_up_drives(options, argv[0])) return 2;
+    if (options.version) {
+        std::printf("ov (Orvane) %s\n", OV_VERSION);
+        return 0;
+    }
+    if (!set_up_program_directory(argv[0])) return 1;
+    if (!set_up_drives(options, argv[0]) || !program_directory_on_a_drive(argv[0])) return 2;
 
     pc::SessionOptions session;
     for (char* arg : options.program_args)

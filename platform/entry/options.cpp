@@ -80,7 +80,8 @@ const char* platform_options_help() {
            "  --time YYYY-MM-DDTHH:MM:SS\n"
            "                      start the clock at this local date and time; it runs on\n"
            "  --cwd-file FILE     write the last DOS directory's host path to FILE at the end\n"
-           "  --help              print this text\n";
+           "  --help              print this text\n"
+           "  --version           print the version\n";
 }
 
 bool parse_platform_options(int argc, char** argv, PlatformOptions& out, std::string& error) {
@@ -100,6 +101,8 @@ bool parse_platform_options(int argc, char** argv, PlatformOptions& out, std::st
             out.fullscreen = true;
         } else if (std::strcmp(a, "--help") == 0) {
             out.help = true;
+        } else if (std::strcmp(a, "--version") == 0) {
+            out.version = true;
         } else if (!take_value(argc, argv, i, "--script", value, matched) ||
                    (matched && value.empty())) {
             error = "--script needs a file name";

@@ -23,6 +23,7 @@ struct PlatformOptions {
     bool fullscreen = false;
     bool gpu = false;  // --renderer=gpu
     bool help = false;
+    bool version = false;
     bool time_set = false;  // --time: the real-time clock starts at start_time
     time_t start_time = 0;
     std::string cwd_file;  // gets the last DOS directory's host path when the session ends

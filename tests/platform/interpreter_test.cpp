@@ -1,7 +1,12 @@
 // The command interpreter on a temporary drive: batch files and built-ins, read back from the
 // text screen and the files they leave.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "platform/interpreter.h"
 #include "platform/keyboard.h"
@@ -51,6 +56,7 @@ class KeyFeeder : public pc::FrontEnd {
 struct Planted {
     const char* path;
     std::string content;
+    mode_t mode = 0;  // 0: as written (a "#!" script executable)
 };
 
 struct Expected {
@@ -67,7 +73,18 @@ struct BatchCase {
     std::vector<const char*> shown;  // lines on the screen, in this order
     std::vector<const char*> not_shown;
     std::vector<Expected> left;
+    // Every name in this directory of C:, hidden ones too, when set: nothing else is left.
+    const char* listed = nullptr;
+    std::vector<std::string> listing = {};
 };
+
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class InterpreterTest : public SessionDrive {
   protected:
@@ -85,6 +102,7 @@ class InterpreterTest : public SessionDrive {
         for (const Planted& p : t.files) {
             bool executable = p.content.rfind("#!", 0) == 0;
             write_file(c() / p.path, p.content, executable);
+            if (p.mode != 0) chmod((c() / p.path).c_str(), p.mode);
         }
         KeyFeeder feeder(t.keys);
         pc::set_front_end(&feeder);
@@ -105,6 +123,9 @@ class InterpreterTest : public SessionDrive {
                 EXPECT_FALSE(fs::exists(c() / e.path)) << e.path;
             else
                 EXPECT_EQ(read_file(c() / e.path), e.content) << e.path;
+        }
+        if (t.listed != nullptr) {
+            EXPECT_EQ(names_in(c() / t.listed), t.listing) << t.listed;
         }
     }
 };
@@ -351,6 +372,40 @@ TEST_F(InterpreterTest, CopyNeverReplacesSilentlyNorCopiesOntoItself) {
          {"File not found"},
          {},
          {{"B.TXT", "", true}}},
+        {"a read-only target is not replaced, even on Yes",
+         {{"A.TXT", "alpha"}, {"D/A.TXT", old_content, 0444}},
+         "/C copy a.txt d",
+         "y",
+         {"Overwrite D\\A.TXT (Yes/No/All)?Y", "Access denied", "        0 file(s) copied"},
+         {},
+         {{"D/A.TXT", old_content}},
+         "D",
+         {"A.TXT"}},
+        {"into a directory that is not there",
+         {{"A.TXT", "alpha"}},
+         "/C copy a.txt nodir\\",
+         "",
+         {"Invalid directory", "        0 file(s) copied"},
+         {},
+         {{"NODIR", "", true}}},
+        {"to NUL: read, nothing kept",
+         {{"A.TXT", "alpha"}},
+         "/C copy a.txt nul",
+         "",
+         {"        1 file(s) copied"},
+         {},
+         {},
+         "",
+         {"A.TXT"}},
+        {"a directory's files, with verify, into a directory of the same name elsewhere",
+         {{"S/A.TXT", "1"}, {"S/b.txt", "2"}, {"S/SUB/C.TXT", "3"}, {"D/S/keep", ""}},
+         "/C copy s d\\s /v",
+         "",
+         {"        2 file(s) copied"},
+         {},
+         {{"D/S/A.TXT", "1"}, {"D/S/b.txt", "2"}},
+         "D/S",
+         {"A.TXT", "b.txt", "keep"}},
     };
     for (const BatchCase& t : cases) {
         SCOPED_TRACE(t.title);
@@ -374,6 +429,196 @@ TEST_F(InterpreterTest, CopyNeverReplacesSilentlyNorCopiesOntoItself) {
         ++entries;
     }
     EXPECT_EQ(entries, 2);
+}
+
+TEST_F(InterpreterTest, XcopyCopiesAFileOrTheFilesOfADirectoryThroughTheEngine) {
+    const std::string old_content = "old";
+    const BatchCase cases[] = {
+        {"the shell's own line: a file into a directory under its host name, verified",
+         {{"LongFileName.txt", "long"}, {"D/keep", ""}},
+         "/C xcopy C:\\LONGFI~1.TXT C:\\D\\ /V",
+         "",
+         {"Reading source file(s)...", "C:\\LONGFI~1.TXT", "        1 File(s) copied"},
+         {},
+         {{"D/LongFileName.txt", "long"}, {"LongFileName.txt", "long"}},
+         "D",
+         {"LongFileName.txt", "keep"}},
+        {"a directory: the files directly in it, into a new directory with its parents",
+         {{"S/A.TXT", "1"}, {"S/b.txt", "2"}, {"S/SUB/C.TXT", "3"}},
+         "/C xcopy s new\\deep\\",
+         "",
+         {"S\\A.TXT", "S\\B.TXT", "        2 File(s) copied"},
+         {"C.TXT"},
+         {{"new/deep/A.TXT", "1"}, {"new/deep/b.txt", "2"}},
+         "new/deep",
+         {"A.TXT", "b.txt"}},
+        {"wildcards, each existing target asked about: No keeps, Yes replaces",
+         {{"S/A.TXT", "1"}, {"S/B.TXT", "2"}, {"D/A.TXT", "x"}, {"D/B.TXT", "y"}},
+         "/C xcopy s\\*.txt d",
+         "ny",
+         {"Overwrite D\\A.TXT (Yes/No/All)?N", "Overwrite D\\B.TXT (Yes/No/All)?Y",
+          "        1 File(s) copied"},
+         {},
+         {{"D/A.TXT", "x"}, {"D/B.TXT", "2"}},
+         "D",
+         {"A.TXT", "B.TXT"}},
+        {"All replaces the rest without asking",
+         {{"S/A.TXT", "1"}, {"S/B.TXT", "2"}, {"D/A.TXT", "x"}, {"D/B.TXT", "y"}},
+         "/C xcopy s d",
+         "a",
+         {"Overwrite D\\A.TXT (Yes/No/All)?A", "        2 File(s) copied"},
+         {"Overwrite D\\B.TXT"},
+         {{"D/A.TXT", "1"}, {"D/B.TXT", "2"}}},
+        {"a read-only target stays",
+         {{"A.TXT", "alpha"}, {"D/A.TXT", old_content, 0444}},
+         "/C xcopy a.txt d\\",
+         "y",
+         {"Overwrite D\\A.TXT (Yes/No/All)?Y", "Access denied", "        0 File(s) copied"},
+         {},
+         {{"D/A.TXT", old_content}},
+         "D",
+         {"A.TXT"}},
+        {"onto itself",
+         {{"A.TXT", "alpha"}},
+         "/C xcopy a.txt c:\\",
+         "",
+         {"File cannot be copied onto itself", "        0 File(s) copied"},
+         {},
+         {{"A.TXT", "alpha"}},
+         "",
+         {"A.TXT"}},
+        {"a missing source",
+         {},
+         "/C xcopy no.txt d\\",
+         "",
+         {"File not found - NO.TXT", "        0 File(s) copied"},
+         {"Reading source file(s)..."},
+         {{"D", "", true}}},
+        {"a new name answered as a file",
+         {{"A.TXT", "alpha"}},
+         "/C xcopy a.txt b.txt",
+         "f",
+         {"Does B.TXT specify a file name", "or directory name on the target",
+          "(F = file, D = directory)?F", "        1 File(s) copied"},
+         {},
+         {{"b.txt", "alpha"}}},
+        {"a new name answered as a directory",
+         {{"A.TXT", "alpha"}},
+         "/C xcopy a.txt out",
+         "d",
+         {"(F = file, D = directory)?D", "        1 File(s) copied"},
+         {},
+         {{"out/A.TXT", "alpha"}}},
+        {"an unknown switch copies nothing",
+         {{"S/A.TXT", "1"}},
+         "/C xcopy s d\\ /s",
+         "",
+         {"Invalid switch - /S"},
+         {"File(s) copied"},
+         {{"D", "", true}}},
+        {"no source named", {}, "/C xcopy", "", {"Invalid number of parameters"}, {}, {}},
+    };
+    for (const BatchCase& t : cases) {
+        SCOPED_TRACE(t.title);
+        run(t);
+    }
+}
+
+// COPY and XCOPY to another drive: the copy keeps the source's modification time and
+// permission bits, and nothing else is left in the target directory.
+TEST_F(InterpreterTest, CopiesToAnotherDriveKeepTimesAndPermissions) {
+    ASSERT_TRUE(drive_.map('D', "d"));
+    for (const char* command : {"/C copy A.TXT D:\\", "/C xcopy A.TXT D:\\ /v"}) {
+        SCOPED_TRACE(command);
+        fs::remove_all(c());
+        fs::remove_all(root() / "d");
+        fs::create_directories(root() / "d");
+        write_file(c() / "A.TXT", "alpha");
+        chmod((c() / "A.TXT").c_str(), 0640);
+        struct timespec times[2] = {{1000000000, 0}, {1000000000, 123456789}};
+        utimensat(AT_FDCWD, (c() / "A.TXT").c_str(), times, 0);
+        pc::dos_set_current_directory("C:\\");
+        pc::Interpreter interpreter;
+        interpreter.run_tail(command);
+        struct stat st;
+        ASSERT_EQ(stat((root() / "d" / "A.TXT").c_str(), &st), 0) << screen_text();
+        EXPECT_EQ(st.st_mtim.tv_sec, 1000000000);
+        EXPECT_EQ(st.st_mtim.tv_nsec, 123456789);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(read_file(root() / "d" / "A.TXT"), "alpha");
+        EXPECT_EQ(names_in(root() / "d"), std::vector<std::string>{"A.TXT"});
+    }
+}
+
+// A full disk (here the host's limit on a file's size) stops the copy at the file that met it,
+// with nothing of that file left behind.
+TEST_F(InterpreterTest, AFullDiskStopsTheCopy) {
+    for (const char* command : {"/C copy s d", "/C xcopy s d\\"}) {
+        SCOPED_TRACE(command);
+        fs::remove_all(c());
+        write_file(c() / "S" / "A.BIN", std::string(2 << 20, 'a'));
+        write_file(c() / "S" / "B.TXT", "b");
+        fs::create_directories(c() / "D");
+        pc::video_set_mode(pc::MODE_TEXT);
+        struct rlimit saved;
+        getrlimit(RLIMIT_FSIZE, &saved);
+        sighandler_t old_handler = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = saved;
+        limit.rlim_cur = 1 << 20;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        pc::Interpreter interpreter;
+        interpreter.run_tail(command);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, old_handler);
+        std::string screen = screen_text();
+        EXPECT_NE(screen.find("Insufficient disk space\n        0 "), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("B.TXT"), std::string::npos) << screen;
+        EXPECT_TRUE(names_in(c() / "D").empty());
+    }
+}
+
+// A pipe or a device named as a batch file or TYPE'd is turned away at once: read, it would
+// hold the session for good. A watchdog ends the test if it ever hangs.
+TEST_F(InterpreterTest, PipesAndDevicesAreNeitherTypedNorRunAsBatchFiles) {
+    ASSERT_EQ(mkfifo((c() / "PIPE.BAT").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo((c() / "PIPE.TXT").c_str(), 0644), 0);
+    ASSERT_TRUE(pc::drive_map_set(3, "/dev"));
+    fs::create_directories(c() / "DIR");
+    alarm(30);
+    struct Case {
+        const char* title;
+        const char* tail;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"TYPE of a pipe", "/C type pipe.txt", "Access denied"},
+        {"TYPE of a device", "/C type d:\\zero", "Access denied"},
+        {"TYPE of a directory", "/C type dir", "Access denied"},
+        {"a pipe is no program to find", "/C pipe.bat", "Bad command or file name"},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.title);
+        pc::video_set_mode(pc::MODE_TEXT);
+        pc::Interpreter interpreter;
+        interpreter.run_tail(t.tail);
+        EXPECT_EQ(screen_text(), std::string(t.shown) + "\n");
+    }
+    // The launcher and reload batches are run by their path, without a search.
+    pc::video_set_mode(pc::MODE_TEXT);
+    pc::Interpreter interpreter;
+    interpreter.run_batch("C:\\PIPE.BAT", {});
+    EXPECT_EQ(screen_text(), "Access denied\n");
+    alarm(0);
+}
+
+TEST_F(InterpreterTest, ABatchFileTooLargeToHoldIsNotRunInPart) {
+    std::string batch = "@echo off\r\necho first\r\n";
+    while (batch.size() <= (1u << 20))
+        batch += "rem " + std::string(1000, 'x') + "\r\n";
+    write_file(c() / "BIG.BAT", batch);
+    pc::Interpreter interpreter;
+    interpreter.run_tail("/C big");
+    EXPECT_EQ(screen_text(), "Batch file too large\n");
 }
 
 TEST_F(InterpreterTest, DeletingAReadOnlyFileIsDenied) {

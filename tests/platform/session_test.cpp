@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_drive.h"
 
@@ -83,9 +84,9 @@ class Session : public testing::Test {
 
     // Runs C:\OV\ov from C:\ with the script; the exit status and the real time it took.
     int run(const std::string& script, const std::string& arguments = "",
-            const std::string& environment = "") {
+            const std::string& environment = "", const std::string& program = "./OV/ov") {
         write_file(root_ / "script.txt", script);
-        std::string line = "cd '" + drive().string() + "' && " + environment + " ./OV/ov " +
+        std::string line = "cd '" + drive().string() + "' && " + environment + " " + program + " " +
                            arguments + " --script '" + (root_ / "script.txt").string() +
                            "' --drive C:='" + drive().string() + "' 2> '" +
                            (root_ / "stderr.txt").string() + "'";
@@ -212,6 +213,107 @@ TEST_F(Session, TheShellIsNotStartedTwiceFromItsDosWindow) {
     std::string json = state("s.json");
     EXPECT_EQ(member(json, "dos_window"), "[0]") << json;
     EXPECT_EQ(member(json, "shell_starts"), "1");
+}
+
+// A shell script that records its argument 0 and its arguments, each followed by a NUL byte,
+// in the host file OUT.
+std::string argv_recorder(const fs::path& out) {
+    return "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\000' \"$a\"; done > '" +
+           out.string() + "'\n";
+}
+
+std::string nul_joined(const std::vector<std::string>& words) {
+    std::string out;
+    for (const std::string& w : words)
+        out += w + '\0';
+    return out;
+}
+
+// Our companions lie beside the real ov (here reached through a link in another directory)
+// or in ../lib/orvane from it, and are found there before a program of the same name in the
+// current directory, on the DOS PATH or on the host's PATH. Each gets the session's drive map,
+// the drives' current directories and the current drive, then its own words as typed.
+TEST_F(Session, CompanionsBesideTheRealOvComeFirstAndGetTheDriveMap) {
+    const fs::path other = root_ / "other";
+    fs::create_directories(other / "SUB");
+    fs::create_directories(drive() / "LINK");
+    fs::create_symlink(drive() / "OV" / "ov", drive() / "LINK" / "ov");
+    write_file(drive() / "OV" / "ovzip", argv_recorder(root_ / "ovzip.args"), true);
+    write_file(drive() / "lib" / "orvane" / "Diskcopy", argv_recorder(root_ / "diskcopy.args"),
+               true);
+    // Same names where a user's own programs would be found.
+    const std::string decoy = argv_recorder(root_ / "decoy.args");
+    write_file(drive() / "lib" / "orvane" / "ovzip", decoy, true);
+    write_file(drive() / "USERBIN" / "ovzip", decoy, true);
+    write_file(drive() / "USERBIN" / "diskcopy", decoy, true);
+    write_file(drive() / "OVZIP.BAT", "@echo off\r\necho decoy > DECOY.TXT\r\n");
+    write_file(drive() / "LongFileName.txt", "x");
+    write_file(drive() / "NOTHING.BAT", "@echo off\r\n");
+    ASSERT_EQ(run("type cd d:\\sub\nkey Enter\n"
+                  "type ovzip -a C:\\OUT.ZIP @C:\\OV\\LIST$.TMP LONGFI~1.TXT \"a b\"\nkey Enter\n"
+                  "type DISKCOPY A: B:\nkey Enter\n"
+                  "type format a:\nkey Enter\n"
+                  "text t.txt\ntype exit\nkey Enter\n",
+                  "--drive D:='" + other.string() + "' inplace 'C:\\NOTHING.BAT'",
+                  "PATH='" + (drive() / "USERBIN").string() + "':\"$PATH\"", "./LINK/ov"),
+              0)
+        << errors();
+    const std::vector<std::string> map{"--clear-drives",
+                                       "--drive=C:=" + drive().string(),
+                                       "--drive=D:=" + other.string(),
+                                       "--cd=C:\\",
+                                       "--cd=D:\\SUB",
+                                       "--current=C:"};
+    std::vector<std::string> zip{(drive() / "OV" / "ovzip").string()};
+    zip.insert(zip.end(), map.begin(), map.end());
+    zip.insert(zip.end(), {"-a", "C:\\OUT.ZIP", "@C:\\OV\\LIST$.TMP", "LONGFI~1.TXT", "a b"});
+    EXPECT_EQ(read_file(root_ / "ovzip.args"), nul_joined(zip));
+    std::vector<std::string> disk{(drive() / "lib" / "orvane" / "Diskcopy").string()};
+    disk.insert(disk.end(), map.begin(), map.end());
+    disk.insert(disk.end(), {"A:", "B:"});
+    EXPECT_EQ(read_file(root_ / "diskcopy.args"), nul_joined(disk));
+    EXPECT_FALSE(fs::exists(root_ / "decoy.args"));
+    EXPECT_FALSE(fs::exists(drive() / "DECOY.TXT"));
+    std::string text = read_file(root_ / "t.txt");
+    EXPECT_NE(text.find("C:\\>format a:\nBad command or file name\n"), std::string::npos) << text;
+}
+
+// The shell's own program start (an icon, the archiver in the shell's place) finds them too.
+TEST_F(Session, AProgramInTheShellsPlaceIsFoundAmongTheCompanions) {
+    write_file(drive() / "OV" / "ovunzip", argv_recorder(root_ / "ovunzip.args"), true);
+    write_file(drive() / "ovunzip", argv_recorder(root_ / "decoy.args"), true);
+    ASSERT_EQ(run("type exit\nkey Enter\n", "inplace ovunzip -d 'C:\\IN.ZIP' 'C:\\OUT'"), 0)
+        << errors();
+    EXPECT_EQ(read_file(root_ / "ovunzip.args"),
+              nul_joined({(drive() / "OV" / "ovunzip").string(), "--clear-drives",
+                          "--drive=C:=" + drive().string(), "--cd=C:\\", "--current=C:", "-d",
+                          "C:\\IN.ZIP", "C:\\OUT"}));
+    EXPECT_FALSE(fs::exists(root_ / "decoy.args"));
+}
+
+// The shell's single copy line, typed in the DOS window: XCOPY is the interpreter's own and
+// asks before it replaces the long-named file on the other drive.
+TEST_F(Session, XcopyInTheDosWindowAsksBeforeItReplaces) {
+    with_launcher();
+    const fs::path other = root_ / "other";
+    write_file(drive() / "Long File Name.txt", "new");
+    write_file(other / "Long File Name.txt", "old");
+    ASSERT_EQ(run("key Alt-D\ntype xcopy C:\\LONGFI~1.TXT D:\\ /V\nkey Enter\nkey y\n"
+                  "text t.txt\ntype exit\nkey Enter\nkey Alt-X\n",
+                  "--drive D:='" + other.string() + "'"),
+              0)
+        << errors();
+    std::string text = read_file(root_ / "t.txt");
+    EXPECT_NE(text.find("C:\\>xcopy C:\\LONGFI~1.TXT D:\\ /V\nReading source file(s)...\n"
+                        "C:\\LONGFI~1.TXT\nOverwrite D:\\LONGFI~1.TXT (Yes/No/All)?Y\n"
+                        "        1 File(s) copied\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(read_file(other / "Long File Name.txt"), "new");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(other))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Long File Name.txt"});
 }
 
 TEST_F(Session, OutputThatNeverPausesStopsTheRun) {

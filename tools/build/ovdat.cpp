@@ -4,6 +4,9 @@
 //   ovdat export OV.DAT SHEET.png                        a contact sheet of every slot
 //   ovdat import OV.DAT SLOT FRAME.png [--frame N] [--output NEW.DAT]
 //                                                        a PNG as a frame of a slot
+//   ovdat icon OV.DAT SLOT SIZE ICON.png                 a slot's first frame as an icon of
+//                                                        SIZE x SIZE pixels, transparent where
+//                                                        the picture is
 #include <png.h>
 
 #include <algorithm>
@@ -37,7 +40,8 @@ int usage() {
     std::fprintf(stderr,
                  "usage: ovdat build [--frames F] --output OV.DAT SOURCE...\n"
                  "       ovdat export OV.DAT SHEET.png\n"
-                 "       ovdat import OV.DAT SLOT FRAME.png [--frame N] [--output NEW.DAT]\n");
+                 "       ovdat import OV.DAT SLOT FRAME.png [--frame N] [--output NEW.DAT]\n"
+                 "       ovdat icon OV.DAT SLOT SIZE ICON.png\n");
     return 2;
 }
 
@@ -153,7 +157,9 @@ int build(const std::vector<std::string>& args) {
 
 // ---- PNG ----
 
-bool write_png(const std::string& path, const std::vector<uint32_t>& rgb, int width, int height) {
+// Pixels 0xRRGGBB, or with alpha 0xAARRGGBB.
+bool write_png(const std::string& path, const std::vector<uint32_t>& rgb, int width, int height,
+               bool alpha = false) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -165,16 +171,19 @@ bool write_png(const std::string& path, const std::vector<uint32_t>& rgb, int wi
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<size_t>(width) * 3);
+    const int channels = alpha ? 4 : 3;
+    std::vector<png_byte> row(static_cast<size_t>(width) * channels);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             uint32_t c = rgb[static_cast<size_t>(y) * width + x];
-            row[3 * x] = static_cast<png_byte>(c >> 16);
-            row[3 * x + 1] = static_cast<png_byte>(c >> 8);
-            row[3 * x + 2] = static_cast<png_byte>(c);
+            png_byte* p = &row[static_cast<size_t>(channels) * x];
+            p[0] = static_cast<png_byte>(c >> 16);
+            p[1] = static_cast<png_byte>(c >> 8);
+            p[2] = static_cast<png_byte>(c);
+            if (alpha) p[3] = static_cast<png_byte>(c >> 24);
         }
         png_write_row(png, row.data());
     }
@@ -419,6 +428,82 @@ int import_frame(const std::vector<std::string>& args) {
     return 0;
 }
 
+// ---- icon ----
+
+constexpr uint32_t OPAQUE = 0xFF000000;
+
+// Halves a square picture: each 2 x 2 block becomes the colour most of its pixels have (an
+// opaque one on a tie, else the first in reading order), so that no colour appears that the
+// picture does not hold.
+std::vector<uint32_t> halve(const std::vector<uint32_t>& pixels, int side) {
+    const int half = side / 2;
+    std::vector<uint32_t> out(static_cast<size_t>(half) * half);
+    for (int y = 0; y < half; ++y) {
+        for (int x = 0; x < half; ++x) {
+            uint32_t block[4];
+            for (int k = 0; k < 4; ++k)
+                block[k] = pixels[static_cast<size_t>(2 * y + k / 2) * side + 2 * x + k % 2];
+            uint32_t best = block[0];
+            int best_count = 0;
+            for (uint32_t candidate : block) {
+                const int count = static_cast<int>(std::count(block, block + 4, candidate));
+                const bool opaque_over_clear =
+                    count == best_count && (candidate & OPAQUE) != 0 && (best & OPAQUE) == 0;
+                if (count > best_count || opaque_over_clear) {
+                    best = candidate;
+                    best_count = count;
+                }
+            }
+            out[static_cast<size_t>(y) * half + x] = best;
+        }
+    }
+    return out;
+}
+
+int export_icon(const std::vector<std::string>& args) {
+    int slot = 0, size = 0;
+    if (args.size() != 4 || !parse_number(args[1], slot) || !parse_number(args[2], size))
+        return usage();
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!read_file(args[0], bytes, error)) return fail(error);
+    ovdat::StoredLibrary library = ovdat::read_library(bytes);
+    const int index = slot * library.frames_per_slot + 1;
+    Frame decoded;
+    if (index > ovdat::FRAMES || library.frames[index].record.empty() ||
+        !ovdat::decode_record(library.frames[index].record, decoded))
+        return fail(args[0] + ": slot " + args[1] + " holds no picture");
+    const int side = decoded.width;
+    if (decoded.height != side || side > 96)
+        return fail("slot " + args[1] + " is no square picture of at most 96 pixels");
+    if (size != side / 2 && (size < side || size % side != 0))
+        return fail("an icon of slot " + args[1] + " is " + std::to_string(side) +
+                    " pixels times a whole number, or half of it");
+
+    // The picture drawn as the shell draws it, over two backgrounds: where they show through,
+    // the picture is transparent.
+    ovdat::shell_colour(0);
+    const std::vector<uint32_t> on_black = render(library.frames[index], side, side, 0);
+    const std::vector<uint32_t> on_white = render(library.frames[index], side, side, 15);
+    std::vector<uint32_t> picture(on_black.size());
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = on_black[i] == on_white[i] ? (on_black[i] | OPAQUE) : 0;
+
+    std::vector<uint32_t> icon;
+    if (size < side) {
+        icon = halve(picture, side);
+    } else {
+        const int scale = size / side;
+        icon.resize(static_cast<size_t>(size) * size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                icon[static_cast<size_t>(y) * size + x] =
+                    picture[static_cast<size_t>(y / scale) * side + x / scale];
+    }
+    if (!write_png(args[3], icon, size, size, true)) return fail(args[3] + ": cannot be written");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -428,5 +513,6 @@ int main(int argc, char** argv) {
     if (mode == "build") return build(args);
     if (mode == "export") return export_sheet(args);
     if (mode == "import") return import_frame(args);
+    if (mode == "icon") return export_icon(args);
     return usage();
 }
