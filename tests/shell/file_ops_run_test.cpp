@@ -67,7 +67,9 @@ class FileOps : public testing::Test {
     fs::path d() const { return dir_->root() / "d"; }
     void file(const fs::path& path, const std::string& bytes) const {
         dir_->write(path, bytes);
-        struct utimbuf times {OLD_TIME, OLD_TIME};
+        struct utimbuf times {
+            OLD_TIME, OLD_TIME
+        };
         utime(path.c_str(), &times);
     }
     static time_t mtime(const fs::path& path) {
@@ -76,8 +78,8 @@ class FileOps : public testing::Test {
         return st.st_mtime;
     }
     void prompts(bool copy, bool del) const {
-        dir_->set_ini_line("Setup", std::string("Setup = 0 18 1 0 ") + (copy ? "1 " : "0 ") +
-                                        (del ? "1" : "0"));
+        dir_->set_ini_line(
+            "Setup", std::string("Setup = 0 18 1 0 ") + (copy ? "1 " : "0 ") + (del ? "1" : "0"));
     }
     // ov in C:\WORK with D: mapped; the script ends by leaving the shell.
     void run(const std::string& script) const {
@@ -149,6 +151,9 @@ TEST_F(FileOps, TheSingleCopyShowsItsCommandAndRunsInTheDosWindow) {
     const std::string back = state("back.json");
     EXPECT_EQ(json_member(back, "message"), "\"\"");
     EXPECT_EQ(json_member(back, "current_path"), json_text("C:\\WORK"));
+    EXPECT_EQ(dir_->read(d() / "DATA" / "A.TXT"), "alpha\r\n");
+    EXPECT_EQ(mtime(d() / "DATA" / "A.TXT"), OLD_TIME);
+    EXPECT_EQ(dir_->read(work() / "A.TXT"), "alpha\r\n");
 
     // Without the prompt the command runs at once; Esc at the copy prompt copies nothing.
     prompts(false, true);
@@ -157,6 +162,7 @@ TEST_F(FileOps, TheSingleCopyShowsItsCommandAndRunsInTheDosWindow) {
     EXPECT_EQ(json_member(state("cancelled.json"), "destination_path"), json_text("\\"));
     EXPECT_NE(dir_->read(dir_->root() / "window.txt").find("xcopy C:\\WORK\\B.TXT \\ /V"),
               std::string::npos);
+    EXPECT_EQ(dir_->read(dir_->drive() / "B.TXT"), "bravo") << "in the root of C:";
 }
 
 // n: a name renames, an existing directory takes the entry under its host name, another drive
@@ -230,9 +236,10 @@ TEST_F(FileOps, TheTrashIconDeletesTheTypedFile) {
 
 // With a typed name Del deletes the file even while the cursor is on an icon, which stays.
 TEST_F(FileOps, TheTypedFileIsDeletedNotTheIconUnderTheCursor) {
-    const std::string app = " \r\n[Applications]\r\nEntries = 2\r\nEditor\r\n"
-                            "Images & codes = 7 1 0 0\r\nPath = C:\\WORK\r\n"
-                            "Program = EDIT.COM\r\n";
+    const std::string app =
+        " \r\n[Applications]\r\nEntries = 2\r\nEditor\r\n"
+        "Images & codes = 7 1 0 0\r\nPath = C:\\WORK\r\n"
+        "Program = EDIT.COM\r\n";
     dir_->write(dir_->program() / "OV.APP", app);
     prompts(false, false);
     run("key Home\nstate before.json\n" + click_menu_icon(17) +
@@ -247,8 +254,8 @@ TEST_F(FileOps, TheTypedFileIsDeletedNotTheIconUnderTheCursor) {
 }
 
 TEST_F(FileOps, MakeDirectoryFromTheKeyAndTheMenuIcon) {
-    run("key k\nstate asked.json\ntype NEWDIR\nkey Enter\nstate made.json\n" +
-        click_menu_icon(9) + "type OTHER\nkey Enter\nkey k\nkey Esc\nstate after.json\n");
+    run("key k\nstate asked.json\ntype NEWDIR\nkey Enter\nstate made.json\n" + click_menu_icon(9) +
+        "type OTHER\nkey Enter\nkey k\nkey Esc\nstate after.json\n");
     EXPECT_EQ(json_member(state("asked.json"), "prompt"), json_text("Make dir:"));
     EXPECT_TRUE(fs::is_directory(work() / "NEWDIR"));
     EXPECT_TRUE(listed(state("made.json"), "newdir"));
