@@ -277,6 +277,12 @@ TEST_F(FileOps, LockAndUnlockFromTheKeysAndTheMenuIcons) {
     struct stat st {};
     stat((work() / "B.TXT").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0222, 0u) << "locking takes the write bits away";
+
+    // A system file (a pipe) keeps its bits.
+    ASSERT_EQ(mkfifo((work() / "PIPE").c_str(), 0644), 0);
+    run(click_menu_icon(6) + "type pipe\nkey Enter\n");
+    stat((work() / "PIPE").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 // "/" shows "xcopy " and the entry's full path on the status line, drawn from x 8 where the
