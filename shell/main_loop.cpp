@@ -6,9 +6,13 @@
 
 #include "accessories/reader.h"
 #include "dos/bios.h"
+#include "dos/dialogs/disk_copy.h"
+#include "dos/dialogs/disk_format.h"
 #include "dos/hooks.h"
 #include "dos/keyboard.h"
 #include "filemgr/directory_model.h"
+#include "filemgr/file_info.h"
+#include "filemgr/find.h"
 #include "filemgr/location.h"
 #include "filemgr/panel_view.h"
 #include "filemgr/top_bar.h"
@@ -19,6 +23,7 @@
 #include "gfx/mouse.h"
 #include "gfx/palette.h"
 #include "gfx/text.h"
+#include "shell/about_box.h"
 #include "shell/commands.h"
 #include "shell/cursor_keys.h"
 #include "shell/desktop.h"
@@ -30,6 +35,7 @@
 #include "shell/setup_dialog.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
+#include "shell/tree_actions.h"
 #include "ui/button.h"
 #include "ui/keys.h"
 #include "ui/message_box.h"
@@ -47,6 +53,9 @@ constexpr int16_t CODE_USER_EXTENSION = 109;
 constexpr int16_t CODE_F4 = 1062;
 constexpr int16_t CODE_DROP_ON_MENU_ICON = 5001;
 constexpr int16_t CODE_DROP_ON_ICON = 5002;
+constexpr int16_t CODE_ABOUT = 'h';
+// The longest copier, " A: B: " and the longest options, whole.
+constexpr int DISK_COPY_COMMAND_SIZE = SETTING_TEXT_SIZE + DISK_OPTIONS_SIZE + 6;
 
 // The drive and directory the panel lists, as the last Rescan read them.
 char listed_path[SETTING_TEXT_SIZE];
@@ -402,6 +411,31 @@ Level dos_command(int16_t&) {
     return LEVEL_REDRAW;
 }
 
+// =: the Diskcopy dialog; confirmed, the disk copier with the two letters chosen and its
+// options, in the DOS window with the keyboard hook out.
+Level disk_copy(int16_t&) {
+    if (disk_copy_dialog() == 0) return LEVEL_RELAYOUT;
+    char command[DISK_COPY_COMMAND_SIZE];
+    disk_copy_command(command, sizeof command, settings.disk_copier, settings.disk_options);
+    unhook_keyboard();
+    run_in_dos_window("DISK COPY", command);
+    hook_keyboard();
+    return LEVEL_REDRAW;
+}
+
+// f: the Format dialog; confirmed, format runs in the DOS window with both hooks out, so that
+// it meets the disk with the system's own handling.
+Level disk_format(int16_t&) {
+    char command[FORMAT_COMMAND_SIZE];
+    if (format_dialog(command, sizeof command) == 0) return LEVEL_RELAYOUT;
+    unhook_critical_errors();
+    unhook_keyboard();
+    run_in_dos_window("FORMAT", command);
+    hook_keyboard();
+    hook_critical_errors();
+    return LEVEL_REDRAW;
+}
+
 Level user_extension(int16_t&) {
     return ask_user_extension() != 0 ? LEVEL_RESCAN : LEVEL_INPUT;
 }
@@ -432,14 +466,39 @@ Level delete_key(int16_t& code) {
     return delete_entries(code);
 }
 
-// ? and v on an icon edit it.
+// ? and v: the icon dialog on an icon, else the information box of the name; a file locked or
+// unlocked there is seen in the panel at once, with the cursor where it was.
 Level view_entry(int16_t& code) {
-    if (!on_icon(entries.current_entry)) {
-        sound_beep();
-        return LEVEL_INPUT;
+    if (on_icon(entries.current_entry)) {
+        code = CODE_EDIT_ICON;
+        return LEVEL_DISPATCH;
     }
-    code = CODE_EDIT_ICON;
-    return LEVEL_DISPATCH;
+    if (shell_state.selected_name[0] == '\0') return LEVEL_INPUT;
+    const InfoOutcome outcome = show_file_information(shell_state.selected_name);
+    if (outcome.changed) return LEVEL_REBUILD;
+    return outcome.screen_restored ? LEVEL_INPUT : LEVEL_RELAYOUT;
+}
+
+// w: the name under the cursor, a directory or a file, or the name typed for a command; on an
+// icon or a drive the name asked for. Nothing while files are being dropped.
+Level where_is(int16_t&) {
+    if (shell_state.drop_count > 0) return LEVEL_INPUT;
+    const int entry = entries.current_entry;
+    const bool named =
+        shell_state.typed_argument ||
+        (!panel_empty() && entry >= entries.first_dir && entry < entries.entry_count);
+    char pattern[SETTING_TEXT_SIZE] = "";
+    if (named)
+        copy_setting(pattern, SETTING_TEXT_SIZE, shell_state.selected_name);
+    else if (prompt("Find filename:", pattern, FIND_PROMPT_LENGTH) != KEY_ENTER)
+        return LEVEL_INPUT;
+    find_files(pattern);
+    return LEVEL_INPUT;
+}
+
+Level about(int16_t&) {
+    show_about_box();
+    return LEVEL_REDRAW;
 }
 
 // The system menu under the system-menu box; the answer is dispatched as an action code.
@@ -526,6 +585,9 @@ const Action ACTIONS[] = {
     {CODE_QUESTION_MARK, view_entry},
     {CODE_INFORMATION, view_entry},
     {CODE_SETUP, run_setup},
+    {CODE_TREE, tree_window_action},
+    {CODE_DISK_COPY, disk_copy},
+    {CODE_DISK_FORMAT, disk_format},
     {CODE_USER_EXTENSION, user_extension},
     {CODE_F4, reload},
     {KEY_INS, move_dropped_icon},
@@ -544,6 +606,8 @@ const Action ACTIONS[] = {
     {CODE_HELP, show_help},
     {KEY_ALT_R, read_panel_entry},
     {CODE_READ, read_command},
+    {CODE_WHERE_IS, where_is},
+    {CODE_ABOUT, about},
 };
 
 // An action that left the current drive or directory other than the one listed continues at

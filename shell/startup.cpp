@@ -7,11 +7,13 @@
 #include "archive/archive_list.h"
 #include "archive/archive_message.h"
 #include "dos/bios.h"
+#include "dos/dialogs/disk_copy.h"
 #include "dos/dos.h"
 #include "dos/hooks.h"
 #include "dos/memory.h"
 #include "filemgr/directory_model.h"
 #include "filemgr/panel_view.h"
+#include "filemgr/tree_window.h"
 #include "files/applications.h"
 #include "files/ini.h"
 #include "files/picture_library.h"
@@ -42,10 +44,12 @@ void reset_run_state() {
     reset_ui_state();
     reset_file_manager_state();
     reset_panel_state();
+    reset_tree_window();
     reset_files_state();
     reset_archive_state();
     reset_reader_settings();
     reset_clock_state();
+    reset_disk_state();
     reset_shell_state();
     reset_command_state();
     reset_program_run();

@@ -2,11 +2,13 @@
 
 #include "accessories/clock.h"
 #include "accessories/reader.h"
+#include "dos/dialogs/disk_copy.h"
 #include "dos/dos.h"
 #include "dos/hooks.h"
 #include "filemgr/entry_table.h"
 #include "filemgr/location.h"
 #include "filemgr/panel_view.h"
+#include "filemgr/tree_window.h"
 #include "files/applications.h"
 #include "files/json_writer.h"
 #include "files/picture_library.h"
@@ -131,6 +133,33 @@ void append_reader(std::string& json) {
     json += '}';
 }
 
+// The tree window while it is open.
+void append_tree(std::string& json) {
+    const TreeWindowState& t = tree_window_state;
+    if (!t.open) return;
+    json_member(json, "tree");
+    json += '{';
+    json_text(json, "role", t.role == TREE_ROLE_COPY ? "copy" : "destination");
+    json_number(json, "total", tree_view.total);
+    json_number(json, "selected", tree_view.selected);
+    json_number(json, "first_shown", tree_view.first_shown);
+    json_text(json, "selected_path", t.selected_path);
+    json += '}';
+}
+
+// The disk dialogs' choices while the Diskcopy or the Format dialog is open.
+void append_disk(std::string& json) {
+    const DiskState& d = disk_state;
+    if (!d.dialog_open) return;
+    json_member(json, "disk");
+    json += '{';
+    json_number(json, "floppy_drive", d.floppy_drive);
+    json_number(json, "copy_target", d.copy_target);
+    json_number(json, "copy_mode", d.copy_mode);
+    json_number(json, "format_size", d.format_size);
+    json += '}';
+}
+
 }  // namespace
 
 void dump_shell_state(std::string& json) {
@@ -149,6 +178,8 @@ void dump_shell_state(std::string& json) {
     json_number(json, "clock_ms", static_cast<long long>(clock_ms()));
     append_clock_json(json);
     append_reader(json);
+    append_tree(json);
+    append_disk(json);
     append_session(json);
     json += '}';
 }

@@ -7,6 +7,11 @@
 // the walks whose label holds it ("C: = /"; "" for all), a second makes the trees in another
 // directory than the temporary one: through C: every directory on the way that changed in the
 // last two seconds is read again, as a busy /tmp is.
+//
+// Then the shell's own find (find_files) over each tree through a drive mapped to it, twice:
+// the same walk with its status box, the look for a waiting key after each directory and the
+// drive and directory made current again. It always starts at a drive's root, so through C: =
+// "/" it would search the whole host: the walks above give that part.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -19,7 +24,16 @@
 #include <thread>
 #include <utility>
 
+#include "dos/memory.h"
+#include "filemgr/find.h"
+#include "gfx/gfx.h"
+#include "gfx/text.h"
 #include "platform/dos_host.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+#include "ui/shown.h"
+#include "ui/ui.h"
 
 namespace fs = std::filesystem;
 
@@ -86,6 +100,43 @@ void time_walk(const char* label, const std::string& start) {
     }
 }
 
+// Real time for the status box, and Enter for the closing box "Found: %d".
+class BenchFrontEnd : public pc::FrontEnd {
+  public:
+    void poll_input() override {
+        const pc::Keyboard& k = pc::keyboard();
+        if (shown_texts.message[0] != '\0' && k.head == k.tail) {
+            pc::host_key_event(pc::HostKey::ENTER, true);
+            pc::host_key_event(pc::HostKey::ENTER, false);
+        }
+    }
+    uint64_t now_ms() override {
+        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - start_)
+                                         .count());
+    }
+    void sleep_ms(uint32_t ms) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+    void beep(int, int) override {}
+
+  private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+void time_find(const char* label, const fs::path& tree) {
+    if (only != nullptr && std::strstr(label, only) == nullptr) return;
+    pc::drive_map_set(3, tree.string());
+    for (int round = 1; round <= 2; ++round) {
+        pc::dos_select_disk(2);
+        auto begin = std::chrono::steady_clock::now();
+        const FindOutcome found = find_files("D:NOTHERE");
+        std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
+        std::printf("%-34s find %d: %d hits, %.3f s (\"Searching\" drawn %d times)\n", label, round,
+                    found.hits, spent.count(), found.status_shown);
+    }
+}
+
 // A host directory seen through C: = "/", by its host names (which DOS paths also take).
 std::string through_root(const fs::path& host) {
     std::string path = "C:" + host.string();
@@ -133,6 +184,17 @@ int main(int argc, char** argv) {
     pc::drive_map_set(2, "/");
     time_walk("50 x 50 directories of 19, C: = /", through_root(root / "grid"));
     time_walk("1,250 directories of 39, C: = /", through_root(root / "long"));
+
+    BenchFrontEnd front_end;
+    pc::set_front_end(&front_end);
+    pc::video_set_mode(pc::MODE_GRAPHICS);
+    if (allocate_memory_blocks() != 0) return 1;
+    reset_gfx_state();
+    reset_ui_state();
+    use_font(main_font());
+    time_find("shell, 50 x 50 directories of 19, D:", root / "grid");
+    time_find("shell, 1,250 directories of 39, D:", root / "long");
+    pc::set_front_end(nullptr);
 
     pc::drive_map_clear();
     fs::remove_all(root);

@@ -21,7 +21,7 @@ const std::set<int> KIND_SLOTS = {0, 1, 3, 4, 5, 6, 7, 8};
 // The slots of the 19 menu icons.
 const std::set<int> MENU_SLOTS = {10, 18, 33, 24, 11, 25, 12, 13, 14, 20,
                                   15, 16, 22, 23, 21, 56, 55, 17, 19};
-constexpr int ABOUT_FRAME = 9;  // the picture of the About box
+constexpr int ABOUT_SLOT = 9;  // the picture of the About box
 
 class PictureSetTest : public ::testing::Test {
   protected:
@@ -44,14 +44,14 @@ TEST_F(PictureSetTest, EveryNamedSlotHasItsPicture) {
     for (int slot : MENU_SLOTS) {
         EXPECT_GE(frames_in_slot(slot), 2) << "menu icon slot " << slot << " animates";
     }
-    EXPECT_NE(picture_record(ABOUT_FRAME), nullptr);
+    EXPECT_GE(frames_in_slot(ABOUT_SLOT), 1) << "the About box's slot";
     EXPECT_EQ(MENU_SLOTS.size(), 19u);
 }
 
 TEST_F(PictureSetTest, ApplicationPicturesInTheFreeSlots) {
     int free_slots_drawn = 0;
     for (int slot = 0; slot < 256; ++slot) {
-        if (KIND_SLOTS.count(slot) || MENU_SLOTS.count(slot) || slot == 2) continue;
+        if (KIND_SLOTS.count(slot) || MENU_SLOTS.count(slot) || slot == ABOUT_SLOT) continue;
         if (frames_in_slot(slot) > 0) ++free_slots_drawn;
     }
     EXPECT_GE(free_slots_drawn, 20);

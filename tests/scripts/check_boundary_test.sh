@@ -41,6 +41,7 @@ cases=(
     'filemgr/paths.cpp|int mode() { return pc :: video_mode(); }|1'
     'archive/zip_reader.cpp|using namespace pc;|1'
     'ui/window.h|namespace pc {}|1'
+    'dos/dialogs/disk_copy.cpp|#include "platform/video.h"|1'
     'dos/hooks.cpp|int mode() { return pc::video_mode(); }|0'
     'gfx/draw.cpp|#include "platform/machine.h"|0'
     'tests/ui/window_test.cpp|#include "platform/video.h"|0'

@@ -235,10 +235,10 @@ TEST_F(IconDialogRun, TheEditDialogOpensFromVQuestionMarkAndTheKeyword) {
         ASSERT_EQ(dir().run(std::string(opening) + "state s.json\nkey Esc\nkey Alt-X\n"), 0);
         EXPECT_EQ(json_member(dir().state("s.json"), "dialog"), "\"Edit icon\"");
     }
-    // v on an entry that is no icon opens nothing.
+    // v on an entry that is no icon opens the information box, not the icon dialog.
     dir().write(dir().program() / "OV.APP", edit_app);
-    ASSERT_EQ(dir().run("key End\nkey v\nstate s.json\nkey Alt-X\n"), 0);
-    EXPECT_EQ(json_member(dir().state("s.json"), "dialog"), "\"\"");
+    ASSERT_EQ(dir().run("key End\nkey v\nstate s.json\nkey Esc\nkey Alt-X\n"), 0);
+    EXPECT_EQ(json_member(dir().state("s.json"), "dialog"), "\"Icon info\"");
 }
 
 TEST_F(IconDialogRun, MovingAndSizingKeepTheFields) {
