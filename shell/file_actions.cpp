@@ -17,6 +17,7 @@
 #include "shell/dos_window.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
+#include "shell/tree_actions.h"
 #include "ui/keys.h"
 #include "ui/message_box.h"
 
@@ -187,7 +188,13 @@ Level drop_on_directory(int16_t&) {
     const int target = entries.current_entry;
     if (!on_panel_entry() || target == shell_state.drag_source || target >= entries.first_file)
         return LEVEL_INPUT;
-    if (target < entries.first_dir) return LEVEL_INPUT;
+    if (target < entries.first_dir) {
+        // The tree window of that drive chooses the directory; it was drawn over the panel.
+        const char letter = static_cast<char>('A' + entries.drive_number[target]);
+        if (choose_drop_destination(letter) != CODE_COPY) return LEVEL_RELAYOUT;
+        const Level level = copy_dropped();
+        return level == LEVEL_INPUT ? LEVEL_RELAYOUT : level;
+    }
     copy_setting(shell_state.destination_path, SETTING_TEXT_SIZE, shell_state.current_path);
     join_path(shell_state.destination_path, SETTING_TEXT_SIZE, shell_state.selected_name);
     return copy_dropped();

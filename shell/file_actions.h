@@ -31,8 +31,8 @@ Level pick_copy_source(int16_t& code);
 Level drop_on_file(int16_t& code);
 
 // 5003: the tagged files, or else the dragged entry, copied into the directory under the
-// cursor, or into the directory of a drive that the tree window chooses. Redraw when the copy
-// ran, else Input.
+// cursor, or into the directory of a drive that the tree window chooses with Copy here. Redraw
+// when the copy ran, else Input, or Relayout once the tree window was shown.
 Level drop_on_directory(int16_t& code);
 
 // n: "Rename/Move to another dir %s to:" for a directory or file entry; the panel is scanned

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "dos/dos.h"
 #include "dos/hooks.h"
 #include "filemgr/directory_model.h"
 #include "filemgr/file_operations.h"
@@ -136,6 +137,25 @@ TEST_F(FileActions, ADropIsRefusedWhenTheSpaceIsShortOrTheAnswerIsNo) {
     fe.set({});
     EXPECT_EQ(drop_on_directory(code_), LEVEL_INPUT);
     EXPECT_EQ(message(), "");
+}
+
+// On a drive entry the tree window of that drive chooses the directory; Copy here copies the
+// dragged entry there by xcopy, and the drive current before is current again.
+TEST_F(FileActions, ADropOnADriveCopiesWhereTheTreeWindowChooses) {
+    settings.prompt_copy = 1;
+    shell_state.drag_source = static_cast<int16_t>(slot_of("a.txt"));
+    cursor_on("D:");
+    // Tree lines: C:, D:, D:\ (selected), data.
+    fe.set({key(HostKey::ESCAPE)});
+    EXPECT_EQ(drop_on_directory(code_), LEVEL_RELAYOUT) << "closed: the panel is drawn again";
+    EXPECT_EQ(message(), "");
+    fe.set({key(HostKey::DOWN), text('y'), text('y'), text('x')});
+    EXPECT_EQ(drop_on_directory(code_), LEVEL_REDRAW);
+    EXPECT_TRUE(fe.finished());
+    EXPECT_EQ(std::string(shell_state.destination_path), "D:\\data\\");
+    EXPECT_EQ(message(), "xcopy C:\\WORK\\A.TXT D:\\data\\ /V");
+    EXPECT_EQ(host("d/DATA/A.TXT"), "alpha");
+    EXPECT_EQ(dos_current_disk(), DRIVE_C);
 }
 
 // y with tagged files into D:\NEW, which is missing: the question, the directory made, the
