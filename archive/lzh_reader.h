@@ -1,5 +1,5 @@
-// The member list of an LHA archive (level-1 headers), walked header by header into the
-// entry table.
+// The member list of an LHA archive, walked header by header into the entry table: headers of
+// level 0 and 1 (LHA for DOS) and of level 2 (the LHA tools of today).
 #pragma once
 
 constexpr int LZH_CANNOT_OPEN = -1;

@@ -6,6 +6,8 @@
 #include "platform/machine.h"
 #include "platform/video.h"
 
+Speaker speaker;
+
 namespace {
 
 uint8_t bcd(int value) {
@@ -39,6 +41,7 @@ void bios_read_time(uint8_t& hours, uint8_t& minutes, uint8_t& seconds) {
 }
 
 void speaker_beep(int frequency_hz, int duration_ms) {
+    ++speaker.beeps;
     pc::beep(frequency_hz, duration_ms);
 }
 

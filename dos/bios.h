@@ -25,7 +25,13 @@ void bios_read_time(uint8_t& hours, uint8_t& minutes, uint8_t& seconds);
 // rows above it. Every mode set puts it back to 0.
 void set_text_page_start(uint16_t bytes);
 
-// A tone on the speaker; silent where there is no sound.
+struct Speaker {
+    int beeps;  // tones since the shell started
+    bool operator==(const Speaker&) const = default;
+};
+extern Speaker speaker;
+
+// A tone on the speaker, counted; silent where there is no sound.
 void speaker_beep(int frequency_hz, int duration_ms);
 
 // The warm restart through the BIOS reset entry: the shell's run ends when it returns to the

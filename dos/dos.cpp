@@ -209,6 +209,10 @@ SessionFigures session_figures() {
     return SessionFigures{f.shell_starts, f.last_program, f.last_status};
 }
 
+uint16_t dos_date_of_host_time(int64_t seconds) {
+    return pc::dos_date_of_host_time(seconds);
+}
+
 void dos_get_date(uint16_t& year, uint8_t& month, uint8_t& day) {
     const pc::DateTime now = pc::local_time();
     year = static_cast<uint16_t>(now.year);

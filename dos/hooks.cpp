@@ -1,5 +1,6 @@
 #include "dos/hooks.h"
 
+#include "dos/bios.h"
 #include "dos/drives.h"
 #include "dos/keyboard.h"
 #include "platform/clock.h"
@@ -12,6 +13,7 @@ DosHooks dos_hooks = {false, false, false, 0};
 void reset_dos_state() {
     dos_hooks = DosHooks{};
     drive_space = DriveSpace{};
+    speaker = Speaker{};
     dos_keyboard_reset();
 }
 

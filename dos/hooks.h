@@ -24,7 +24,7 @@ struct DosHooks {
 extern DosHooks dos_hooks;
 
 // The layer's state at each start of the shell: hooks out, no critical error, no drive
-// measured, no half-read key.
+// measured, no beep counted, no half-read key.
 void reset_dos_state();
 
 void hook_keyboard();

@@ -298,4 +298,10 @@ int dos_find_next(DosFind& find) {
     return DOS_OK;
 }
 
+uint16_t dos_date_of_host_time(int64_t seconds) {
+    uint16_t date = 0, time = 0;
+    dos_detail::dos_date_time(static_cast<time_t>(seconds), date, time);
+    return date;
+}
+
 }  // namespace pc

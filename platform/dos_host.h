@@ -103,6 +103,8 @@ struct DosFind {
 };
 int dos_find_first(const char* pattern, uint8_t attributes, DosFind& find);
 int dos_find_next(DosFind& find);
+// The packed DOS date of a host time stamp (seconds since 1970) in local time, as a file's.
+uint16_t dos_date_of_host_time(int64_t seconds);
 
 // Attributes, delete, rename (INT 21h 43h, 41h, 56h).
 int dos_get_attributes(const char* path, uint8_t& attributes);

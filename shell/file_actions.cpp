@@ -11,6 +11,7 @@
 #include "filemgr/file_operations.h"
 #include "filemgr/panel_view.h"
 #include "filemgr/paths.h"
+#include "filemgr/tree_window.h"
 #include "files/settings.h"
 #include "shell/commands.h"
 #include "shell/cursor_keys.h"
@@ -77,17 +78,17 @@ void run_copy_window(const char* title, const char* command) {
 
 // One entry copied by xcopy into destination_path, after the command itself is shown and
 // confirmed when Prompt for COPY is on.
-Level copy_by_xcopy(const char* source) {
+Level copy_by_xcopy(const char* source, Level done) {
     end_destination_with_backslash();
     char command[COPY_COMMAND_SIZE];
     std::snprintf(command, sizeof command, "xcopy %s %s /V", source, shell_state.destination_path);
     if (settings.prompt_copy != 0 && !confirmed(command)) return LEVEL_INPUT;
     run_copy_window("COPY FILE/DIR", command);
-    return LEVEL_REDRAW;
+    return done;
 }
 
 // y with tagged files: the prompt, the checks, then each file through the copy engine.
-Level copy_tagged_list() {
+Level copy_tagged_list(Level done) {
     char answer[SETTING_TEXT_SIZE];
     copy_setting(answer, sizeof answer, shell_state.destination_path);
     if (prompt(TAGGED_LIST_PROMPT, answer, COPY_PROMPT_LENGTH) != KEY_ENTER) return LEVEL_INPUT;
@@ -97,19 +98,19 @@ Level copy_tagged_list() {
     strip_trailing_slash(destination);
     if (!check_destination(destination, DRIVE_PATHS_CHECKED)) return LEVEL_INPUT;
     copy_tagged_files(shell_state.current_path, destination);
-    return LEVEL_REDRAW;
+    return done;
 }
 
 // A drop's copy: the tagged files by the interpreter's copy in the DOS window, or else the
 // dragged entry by xcopy.
-Level copy_dropped() {
+Level copy_dropped(Level done) {
     if (!any_tagged()) {
         const int source_slot = shell_state.drag_source;
         if (source_slot < entries.icon_count || source_slot >= entries.entry_count)
             return LEVEL_INPUT;
         char source[SETTING_TEXT_SIZE];
         source_path(source_slot, source, sizeof source);
-        return copy_by_xcopy(source);
+        return copy_by_xcopy(source, done);
     }
     char* destination = shell_state.destination_path;
     if (!check_free_space(destination, tagged_byte_total())) return LEVEL_INPUT;
@@ -127,12 +128,12 @@ Level copy_dropped() {
     unhook_keyboard();
     run_list_in_dos_window("COPY TAGGED LIST", commands);
     hook_keyboard();
-    return LEVEL_REDRAW;
+    return done;
 }
 
 }  // namespace
 
-Level set_destination(int16_t&) {
+Level set_destination(int16_t&, Level done) {
     char text[SETTING_TEXT_SIZE];
     copy_setting(text, sizeof text, shell_state.current_path);
     const char* name = shell_state.selected_name;
@@ -149,12 +150,12 @@ Level set_destination(int16_t&) {
     }
     if (prompt("Destination:", text, DESTINATION_LENGTH) == KEY_ENTER)
         copy_setting(shell_state.destination_path, SETTING_TEXT_SIZE, text);
-    return LEVEL_INPUT;
+    return done;
 }
 
-Level copy_entries(int16_t&) {
+Level copy_entries(int16_t&, Level done) {
     end_destination_with_backslash();
-    if (any_tagged()) return copy_tagged_list();
+    if (any_tagged()) return copy_tagged_list(done);
     if (!on_panel_entry()) return LEVEL_INPUT;
     char label[LABEL_SIZE];
     std::snprintf(label, sizeof label, "Copy %s to:", shell_state.selected_name);
@@ -164,43 +165,32 @@ Level copy_entries(int16_t&) {
     copy_setting(shell_state.destination_path, SETTING_TEXT_SIZE, answer);
     char source[SETTING_TEXT_SIZE];
     source_path(entries.current_entry, source, sizeof source);
-    return copy_by_xcopy(source);
+    return copy_by_xcopy(source, done);
 }
 
-Level pick_copy_source(int16_t&) {
-    shell_state.drag_source = entries.current_entry;
-    if (!on_panel_entry()) return LEVEL_INPUT;
-    char source[SETTING_TEXT_SIZE];
-    source_path(entries.current_entry, source, sizeof source);
-    char line[SETTING_TEXT_SIZE + 8];
-    std::snprintf(line, sizeof line, "xcopy %s", source);
-    show_status(line);
-    return LEVEL_INPUT;
-}
-
-Level drop_on_file(int16_t&) {
+Level drop_on_file(int16_t&, Level done) {
     if (entries.current_entry != shell_state.drag_source)
         error_message("Select a directory to copy into...");
-    return LEVEL_INPUT;
+    return done;
 }
 
-Level drop_on_directory(int16_t&) {
+Level drop_on_directory(int16_t&, Level done) {
     const int target = entries.current_entry;
     if (!on_panel_entry() || target == shell_state.drag_source || target >= entries.first_file)
         return LEVEL_INPUT;
     if (target < entries.first_dir) {
         // The tree window of that drive chooses the directory; it was drawn over the panel.
         const char letter = static_cast<char>('A' + entries.drive_number[target]);
-        if (choose_drop_destination(letter) != CODE_COPY) return LEVEL_RELAYOUT;
-        const Level level = copy_dropped();
+        if (choose_drop_destination(letter) != TREE_COPY_HERE) return LEVEL_RELAYOUT;
+        const Level level = copy_dropped(done);
         return level == LEVEL_INPUT ? LEVEL_RELAYOUT : level;
     }
     copy_setting(shell_state.destination_path, SETTING_TEXT_SIZE, shell_state.current_path);
     join_path(shell_state.destination_path, SETTING_TEXT_SIZE, shell_state.selected_name);
-    return copy_dropped();
+    return copy_dropped(done);
 }
 
-Level rename_entry(int16_t&) {
+Level rename_entry(int16_t&, Level done) {
     if (!on_panel_entry() || entries.current_entry < entries.first_dir) return LEVEL_INPUT;
     char label[LABEL_SIZE];
     std::snprintf(label, sizeof label,
@@ -208,10 +198,10 @@ Level rename_entry(int16_t&) {
     char answer[SETTING_TEXT_SIZE] = "";
     if (prompt(label, answer, COPY_PROMPT_LENGTH) != KEY_ENTER) return LEVEL_INPUT;
     rename_or_move(shell_state.current_path, shell_state.selected_name, answer);
-    return LEVEL_REBUILD;
+    return done;
 }
 
-Level delete_entries(int16_t&) {
+Level delete_entries(int16_t&, Level done) {
     const bool typed = shell_state.typed_argument;
     const char* name = shell_state.selected_name;
     if (!typed && (!on_panel_entry() || entries.current_entry < entries.first_dir))
@@ -231,22 +221,22 @@ Level delete_entries(int16_t&) {
         error_message("File locked");
         return LEVEL_INPUT;
     }
-    return LEVEL_RESCAN;
+    return done;
 }
 
-Level make_directory(int16_t&) {
+Level make_directory(int16_t&, Level done) {
     if (shell_state.drop_count > 0) return LEVEL_INPUT;
     if (shell_state.typed_argument) {
         dos_make_directory(shell_state.selected_name);
-        return LEVEL_RESCAN;
+        return done;
     }
     char answer[SETTING_TEXT_SIZE] = "";
     if (prompt("Make dir:", answer, MAKE_DIR_LENGTH) != KEY_ENTER) return LEVEL_INPUT;
     dos_make_directory(answer);
-    return LEVEL_RESCAN;
+    return done;
 }
 
-Level lock_files(int16_t& code) {
+Level lock_files(int16_t& code, Level done) {
     const bool lock = code == CODE_LOCK;
     bool changed = false;
     if (shell_state.typed_argument)
@@ -255,5 +245,5 @@ Level lock_files(int16_t& code) {
         changed = set_read_only_of_tagged(lock) > 0;
     else if (on_panel_entry())
         changed = set_read_only(shell_state.selected_name, lock);
-    return changed ? LEVEL_REBUILD : LEVEL_INPUT;
+    return changed ? done : LEVEL_INPUT;
 }

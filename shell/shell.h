@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "files/ini.h"
+#include "files/settings.h"
+#include "shell/levels.h"
 
 constexpr int16_t CODE_NOTHING = 0;
 constexpr int16_t CODE_CTRL_A = 1;
@@ -48,6 +50,9 @@ void fatal_allocation();
 // the rest as the directory. An empty path does nothing.
 void make_path_current(const char* path);
 
+// The Redraw level's work: the title bar, the menu bar and its icons; the drop state reset.
+void redraw_desktop();
+
 // current_path from the current drive and directory.
 void read_current_path();
 
@@ -57,8 +62,19 @@ uint32_t tagged_byte_total();
 
 // What the archive view and the tag tool let through of an action code: in the archive view
 // only Tab, Enter, Esc, "+", Home, PgUp, End and PgDn; with the tag tool Enter becomes "x" and
-// only "x", Home, PgUp, End and PgDn pass. Others become 0.
+// only "x", Esc, Home, PgUp, End and PgDn pass. Others become 0.
 int16_t filter_action_code(int16_t code);
+
+struct MainLoopState {
+    char listed_path[SETTING_TEXT_SIZE];  // the drive and directory the last Rescan listed
+    bool operator==(const MainLoopState&) const = default;
+};
+extern MainLoopState main_loop_state;
+
+// Dispatch of an action code: the selected name, the cursor keys, the archive-view and
+// tag-tool filters, the query tool, then the action table; an action that leaves the listed
+// directory continues at Rescan at least. Where the loop goes on; a code handed on is in code.
+Level dispatch_code(int16_t& code);
 
 // Enters the main loop at Restart and runs it until the shell quits.
 void run_main_loop();

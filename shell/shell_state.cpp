@@ -38,6 +38,7 @@ void reset_shell_state() {
     shell_state.event_source = EVENT_KEYBOARD;
     shell_state.pointer_tool = TOOL_NORMAL;
     shell_state.drop_target = -1;
+    shell_state.highlighted = -1;
 }
 
 bool set_program_directory(const char* argument0) {
@@ -139,7 +140,7 @@ void append_shell_state_json(std::string& json) {
     json_number(json, "event_source", st.event_source);
     json_number(json, "menu_icon_index", st.menu_icon_index);
     json_number(json, "pointer_tool", st.pointer_tool);
-    json_boolean(json, "drag_active", st.drag_active);
+    json_number(json, "drag_active", st.drag_active);
     json_number(json, "drag_source", st.drag_source);
     int drops = st.drop_count < 0                ? 0
                 : st.drop_count > DROP_LIST_SIZE ? DROP_LIST_SIZE
@@ -152,6 +153,7 @@ void append_shell_state_json(std::string& json) {
     }
     json += ']';
     json_number(json, "drop_target", st.drop_target);
+    json_number(json, "highlighted", st.highlighted);
     json_text(json, "destination_path", st.destination_path);
     json_boolean(json, "tree_kept", st.tree_kept);
     json_boolean(json, "reopen_icon_dialog", st.reopen_icon_dialog);

@@ -44,11 +44,12 @@ struct ShellState {
     EventSource event_source;
     int16_t menu_icon_index;  // 0-18
     PointerTool pointer_tool;
-    bool drag_active;
+    uint8_t drag_active;  // 0 none, 1 started, 2 the picture has moved at least once
     int16_t drag_source;
     DropEntry drop_list[DROP_LIST_SIZE];
     int16_t drop_count;
     int16_t drop_target;  // the menu icon or entry under the last drop; -1 when none
+    int16_t highlighted;  // the entry the event reader drew highlighted; -1 for none
     // The target directory of copies, moves and the unpacking; empty at start, kept between
     // operations.
     char destination_path[SETTING_TEXT_SIZE];

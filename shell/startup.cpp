@@ -21,10 +21,12 @@
 #include "gfx/gfx.h"
 #include "gfx/mouse.h"
 #include "gfx/palette.h"
+#include "shell/archive_view.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/dos_window.h"
 #include "shell/icon_dialog.h"
+#include "shell/pointer_input.h"
 #include "shell/run_program.h"
 #include "shell/shell.h"
 #include "shell/shell_state.h"
@@ -51,10 +53,13 @@ void reset_run_state() {
     reset_clock_state();
     reset_disk_state();
     reset_shell_state();
+    reset_pointer_input();
     reset_command_state();
     reset_program_run();
     reset_dos_window_state();
     reset_icon_dialog_state();
+    reset_archive_view();
+    main_loop_state = MainLoopState{};
     reset_desktop_state();  // its colours come from the colour scheme
 }
 

@@ -2,6 +2,7 @@
 
 #include "accessories/clock.h"
 #include "accessories/reader.h"
+#include "dos/bios.h"
 #include "dos/dialogs/disk_copy.h"
 #include "dos/dos.h"
 #include "dos/hooks.h"
@@ -103,6 +104,8 @@ void append_ui(std::string& json) {
     json_text(json, "last_message", s.last_message);
     json_text(json, "prompt", s.prompt);
     json_text(json, "dialog", s.dialog);
+    json_text(json, "balloon", s.balloon);
+    json_number(json, "beeps", speaker.beeps);
     json += '}';
 }
 

@@ -12,6 +12,7 @@
 #include "gfx/rect.h"
 #include "gfx/text.h"
 #include "ui/keys.h"
+#include "ui/shown.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ Shown draw_balloon(const char* text) {
     char cut[BALLOON_TEXT_MAX + 1];
     std::snprintf(cut, sizeof cut, "%s", text);
     const int len = static_cast<int>(std::strlen(cut));
+    std::snprintf(shown_texts.balloon, sizeof shown_texts.balloon, "%s", cut);
     const BalloonPlace p = place_balloon(mouse_state.mouse_x, mouse_state.mouse_y, len);
     hide_pointer();
     // The area goes into the shared work buffer, so a window area saved there is lost.

@@ -11,6 +11,7 @@ struct ShownTexts {
     char last_status[SHOWN_TEXT_SIZE];   // the last status box of this run
     char prompt[SHOWN_TEXT_SIZE];        // the label of the prompt waiting; "" when none
     char dialog[SHOWN_TEXT_SIZE];        // the title of the dialog window open; "" on the desktop
+    char balloon[SHOWN_TEXT_SIZE];       // the last pointer balloon's note
     bool operator==(const ShownTexts&) const = default;
 };
 extern ShownTexts shown_texts;

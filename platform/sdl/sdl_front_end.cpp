@@ -202,6 +202,9 @@ bool SdlFrontEnd::open(const WindowOptions& options, std::string& error) {
     SDL_RenderSetLogicalSize(renderer_, SCREEN_WIDTH, SCREEN_HEIGHT);
     SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     SDL_ShowCursor(SDL_DISABLE);
+    // A drag that leaves the window goes on: the pointer is held at the screen's edge and the
+    // release still arrives.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
     SDL_StartTextInput();
     frame_.assign(static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT, 0);
     start_ticks_ = SDL_GetTicks64();

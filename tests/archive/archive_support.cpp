@@ -116,6 +116,37 @@ std::string lzh_level0_member(const std::string& name, const std::string& data, 
     return with_size_and_checksum(body) + data;
 }
 
+std::string lzh_level2_member(const std::string& name, const std::string& data, uint32_t seconds,
+                              const std::string& directory) {
+    std::string base = "-lh0-";
+    append_u32(base, static_cast<uint32_t>(data.size()));
+    append_u32(base, static_cast<uint32_t>(data.size()));
+    append_u32(base, seconds);
+    base += '\x20';
+    base += '\x02';
+    append_u16(base, crc16(data));
+    base += 'U';
+    // Extended headers: the type, its data, then the size of the next one (0 ends the chain).
+    std::vector<std::string> extended = {"\x01" + name};
+    if (!directory.empty()) {
+        std::string path = "\x02";
+        for (char c : directory)
+            path += c == '\\' ? '\xFF' : c;
+        extended.push_back(path + '\xFF');
+    }
+    std::string chain;
+    append_u16(chain, static_cast<uint16_t>(extended[0].size() + 2));
+    for (size_t i = 0; i < extended.size(); ++i) {
+        chain += extended[i];
+        append_u16(chain, i + 1 < extended.size()
+                              ? static_cast<uint16_t>(extended[i + 1].size() + 2)
+                              : static_cast<uint16_t>(0));
+    }
+    std::string header;
+    append_u16(header, static_cast<uint16_t>(2 + base.size() + chain.size()));
+    return header + base + chain + data;
+}
+
 std::string lzh_time_stamp_header(uint32_t seconds) {
     std::string header = "\x54";
     append_u32(header, seconds);

@@ -32,6 +32,10 @@ uint16_t dos_date(int year, int month, int day);
 std::string lzh_level1_member(const std::string& name, const std::string& data, uint16_t date,
                               const std::string& extended_headers = "");
 std::string lzh_level0_member(const std::string& name, const std::string& data, uint16_t date);
+// A level-2 member header as the LHA tools of today write it: the name in an extended header,
+// the directory (with backslashes) in another, the time a Unix time stamp.
+std::string lzh_level2_member(const std::string& name, const std::string& data, uint32_t seconds,
+                              const std::string& directory = "");
 // A level-1 extended header holding a Unix time stamp, closing the chain.
 std::string lzh_time_stamp_header(uint32_t seconds);
 

@@ -1,5 +1,5 @@
-// The LZH lister on level-1 archives written here from the header layout (each also checked
-// with lhasa's lha), on level-0 archives and on damaged files.
+// The LZH lister on archives of header levels 0, 1 and 2 written here from the header layouts
+// (each also checked with lhasa's lha), and on damaged files.
 #include "archive/lzh_reader.h"
 
 #include <gtest/gtest.h>
@@ -184,28 +184,84 @@ TEST_F(LzhReaderTest, HeadersInTheLastThirtyFourBytesAreNotRead) {
     }
 }
 
-TEST_F(LzhReaderTest, ALevelZeroArchiveIsWalkedOutOfStep) {
-    // The walk steps over five bytes after the name where a level-0 header has two, so the
-    // second header is read from its fourth byte on: its header size is the "l" of "-lh0-",
-    // its name length the third character of NOTES.TXT ("T", 84), and its 84 name bytes
-    // end inside the data, after a backslash placed there. Its "size" is the bytes at 14 to 17
-    // of the real header: the top byte of the original size, the time (0) and the low byte of
-    // the date. Its packed size takes the walk far past the end.
-    const std::string second_data = std::string(64, 'x') + "\\MISREAD.TXT" + std::string(40, 'y');
-    const uint16_t date = dos_date(1995, 6, 21);
-    drive.write("LEVEL0.LZH", lzh_level0_member("PROG.EXE", "MZ12", DATE_1994_03_07) +
-                                  lzh_level0_member("NOTES.TXT", second_data, date) + '\0');
-    expect_lha_lists("LEVEL0.LZH",
-                     {{"PROG.EXE", "MZ12", DATE_1994_03_07}, {"NOTES.TXT", second_data, date}});
-    const std::string bytes = drive.read("LEVEL0.LZH");
-    const size_t second = 24 + 8 + 4;
-    ASSERT_EQ(bytes.substr(second + 2, 5), "-lh0-");
-    ASSERT_EQ(bytes.find('\0', second + 25), bytes.size() - 1) << "a NUL inside the misread name";
-    const uint32_t misread_size = static_cast<uint32_t>(date & 0xFF) << 24;
-    const uint16_t misread_date =
-        static_cast<uint8_t>(bytes[second + 20]) | static_cast<uint8_t>(bytes[second + 21]) << 8;
-    expect_listing(list_lzh_archive("LEVEL0.LZH"),
-                   {{"PROG.EXE", 4, DATE_1994_03_07}, {"MISREAD.TXT", misread_size, misread_date}});
+// Each header is stepped over by its own size, whatever its level: level 0 has two bytes
+// after the name where level 1 has five, and level 2 keeps its name in an extended header.
+TEST_F(LzhReaderTest, HeadersOfLevelsZeroOneAndTwoAreWalkedInStep) {
+    const uint32_t noon_2023_11_14 = 1699963200;  // 12:00 UTC: the same day in every zone
+    const uint16_t date_2023_11_14 = dos_date(2023, 11, 14);
+    const uint16_t date_1995_06_21 = dos_date(1995, 6, 21);
+    const std::string notes = std::string(64, 'x') + "\\MISREAD.TXT" + std::string(40, 'y');
+    const std::string program = "MZ" + std::string(300, '\x90');
+    struct Case {
+        const char* title;
+        std::string bytes;
+        std::vector<Member> archived;  // as lha lists them
+        std::vector<ExpectedMember> listed;
+    };
+    const Case cases[] = {
+        {"level 0",
+         lzh_level0_member("PROG.EXE", "MZ12", DATE_1994_03_07) +
+             lzh_level0_member("DOC\\NOTES.TXT", notes, date_1995_06_21) +
+             lzh_level0_member("LAST.TXT", "last", DATE_2001_11_30) + '\0',
+         {{"PROG.EXE", "MZ12", 0}, {"DOC\\NOTES.TXT", notes, 0}, {"LAST.TXT", "last", 0}},
+         {{"PROG.EXE", 4, DATE_1994_03_07},
+          {"NOTES.TXT", static_cast<uint32_t>(notes.size()), date_1995_06_21},
+          {"LAST.TXT", 4, DATE_2001_11_30}}},
+        {"level 2, the directory dropped and a long name cut",
+         lzh_level2_member("README.TXT", "hello\r\n", noon_2023_11_14, "DOC\\SUB") +
+             lzh_level2_member("PROG.EXE", program, noon_2023_11_14) +
+             lzh_level2_member(std::string(300, 'N') + ".TXT", "n", noon_2023_11_14) +
+             lzh_level2_member("LAST.TXT", "last", noon_2023_11_14) + '\0',
+         {{"DOC\\SUB\\README.TXT", "hello\r\n", 0},
+          {"PROG.EXE", program, 0},
+          {std::string(300, 'N') + ".TXT", "n", 0},
+          {"LAST.TXT", "last", 0}},
+         {{"README.TXT", 7, date_2023_11_14},
+          {"PROG.EXE", static_cast<uint32_t>(program.size()), date_2023_11_14},
+          {"NNNNNNNNNNNN", 1, date_2023_11_14},
+          {"LAST.TXT", 4, date_2023_11_14}}},
+        {"the three levels in one archive",
+         lzh_level2_member("TWO.TXT", "22", noon_2023_11_14) +
+             lzh_level0_member("ZERO.TXT", "0", DATE_1994_03_07) +
+             lzh_level1_member("ONE.TXT", "111", DATE_2001_11_30, lzh_time_stamp_header(1)) +
+             lzh_level0_member("PAD.TXT", std::string(40, 'p'), DATE_1994_03_07) + '\0',
+         {{"TWO.TXT", "22", 0},
+          {"ZERO.TXT", "0", 0},
+          {"ONE.TXT", "111", 0},
+          {"PAD.TXT", std::string(40, 'p'), 0}},
+         {{"TWO.TXT", 2, date_2023_11_14},
+          {"ZERO.TXT", 1, DATE_1994_03_07},
+          {"ONE.TXT", 3, DATE_2001_11_30},
+          {"PAD.TXT", 40, DATE_1994_03_07}}},
+    };
+    int number = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.title);
+        const std::string name = "LEVEL" + std::to_string(++number) + ".LZH";
+        drive.write(name, test.bytes);
+        expect_lha_lists(name, test.archived);
+        fill_entry_table_with_pattern();
+        expect_listing(list_lzh_archive(name.c_str()), test.listed);
+    }
+}
+
+// A level the walk does not know, or a header too short for its own fields, ends the walk
+// with what was listed before it.
+TEST_F(LzhReaderTest, AnUnknownLevelOrAHeaderShorterThanItsFieldsEndsTheWalk) {
+    const std::string first = lzh_level1_member("FIRST.TXT", std::string(40, 'f'), DATE_1994_03_07);
+    const std::string last = lzh_level0_member("LAST.TXT", std::string(40, 'l'), DATE_1994_03_07);
+    std::string level3 = lzh_level2_member("THREE.TXT", "3", 1699963200);
+    level3[20] = 3;
+    std::string short0 = lzh_level0_member("SHORT.TXT", "s", DATE_1994_03_07);
+    short0[0] = 10;  // its size byte no longer covers the name
+    std::string short2 = lzh_level2_member("SHORT.TXT", "s", 1699963200);
+    short2[0] = 25;  // below the 26 bytes of a level-2 header's own fields
+    short2[1] = 0;
+    for (const std::string& damaged : {level3, short0, short2}) {
+        drive.write("STOP.LZH", first + damaged + last + '\0');
+        fill_entry_table_with_pattern();
+        expect_listing(list_lzh_archive("STOP.LZH"), {{"FIRST.TXT", 40, DATE_1994_03_07}});
+    }
 }
 
 TEST_F(LzhReaderTest, FilesWithNothingToList) {

@@ -516,6 +516,113 @@ TEST_F(Window, TheEndOfAQuietProgramIsSeenWithoutAnEvent) {
     ov_ = -1;
 }
 
+// The host pointer reaches every pixel of the screen, and a drag stays on it: held past the
+// window's right edge the dragged entry turns the pages to the last one (the shell sees the
+// pointer at x 639), let go above the window it is dropped on nothing, the buttons up again;
+// the panel's edges at x 2 and 637 then page back and on. The panel ends as End shows it in
+// the headless runner.
+TEST_F(Window, APointerDragStaysOnTheScreenAndReachesItsEdges) {
+    std::string map;
+    const std::string ov = install_ov(map);
+    const fs::path drive = dir_ / "drive";
+    for (int i = 0; i < 130; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "F%03d.TXT", i);
+        std::ofstream(drive / name) << "x";
+    }
+    std::ofstream(dir_ / "s.txt") << "move 530 30\nmove 58 109\nshot hand.png\nmove 470 30\n"
+                                     "key End\nmove 639 0\nshot expected.png\n";
+    ASSERT_EQ(std::system((ov + " " + map + " --script " + (dir_ / "s.txt").string()).c_str()), 0);
+    std::vector<uint32_t> expected, hand;
+    int ew = 0, eh = 0;
+    ASSERT_TRUE(read_png(dir_ / "expected.png", expected, ew, eh));
+    ASSERT_TRUE(read_png(dir_ / "hand.png", hand, ew, eh));
+
+    x("xdotool mousemove 1599 1199");
+    ov_ = spawn({ov, "--scale", "1", map},
+                {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+    const std::string id = find_window();
+    ASSERT_FALSE(id.empty()) << "no window titled Orvane";
+    Geometry g{};
+    for (int attempt = 0; attempt < 20 && (g.x != 100 || g.y != 100); ++attempt) {
+        x("xdotool windowmove " + id + " 100 100");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        g = geometry(id);
+    }
+    ASSERT_EQ(g.x, 100);
+    ASSERT_EQ(g.y, 100);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    // The panel (y 79 to bottom) as the headless runner drew it, left of x right (where the
+    // pointer stands at the right edge).
+    auto panel_as_expected = [&](int right, int bottom) {
+        if (!screenshot(px, w, h) || g.x + 640 > w || g.y + 480 > h) return false;
+        for (int y = 79; y <= bottom; ++y)
+            for (int x0 = 0; x0 < right; ++x0)
+                if (px[(g.y + y) * w + g.x + x0] != expected[y * 640 + x0]) return false;
+        return true;
+    };
+    auto at = [&](int sx, int sy) {
+        return std::to_string(100 + sx) + " " + std::to_string(100 + sy);
+    };
+    // The drag tool by hovering: its hand shows at the first entry (x 58 to 73 from y 101),
+    // which is then pressed and held past the right edge.
+    auto hand_shown = [&] {
+        if (!screenshot(px, w, h)) return false;
+        for (int y = 101; y < 125; ++y)
+            for (int x0 = 58; x0 < 74; ++x0)
+                if (px[(g.y + y) * w + g.x + x0] != hand[y * 640 + x0]) return false;
+        return true;
+    };
+    bool hovered = false;
+    for (int attempt = 0; attempt < 20 && !hovered; ++attempt) {
+        x("xdotool mousemove " + at(520, 30) + " mousemove " + at(530, 30) +
+          " sleep 0.1 mousemove " + at(58, 109));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        hovered = hand_shown();
+    }
+    ASSERT_TRUE(hovered) << "the drag tool's hand does not show";
+    x("xdotool mousedown 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The pages turn while the pointer is outside; the picture stands at x 608, and nothing is
+    // highlighted while an entry is dragged (the last row).
+    x("xdotool mousemove " + at(800, 200));
+    bool paged = false;
+    for (int attempt = 0; attempt < 20 && !paged; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        paged = panel_as_expected(600, 440);
+    }
+    EXPECT_TRUE(paged) << "the pages did not turn to the last one";
+    x("xdotool mousemove " + at(800, -50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x("xdotool mouseup 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(panel_as_expected(620, 464)) << "the drop above the window changed the panel";
+    // Two presses at the left edge page back, two at x 637 on again.
+    x("xdotool mousemove " + at(2, 300) + " sleep 0.2 click --repeat 2 --delay 300 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(panel_as_expected(620, 464)) << "x 2 did not page back";
+    fs::copy_file(dir_ / "screen.png", "/tmp/pt/win_back.png",
+                  fs::copy_options::overwrite_existing);
+    x("xdotool mousemove " + at(637, 300) + " sleep 0.2 click --repeat 2 --delay 300 1");
+    bool back = false;
+    for (int attempt = 0; attempt < 20 && !back; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        back = panel_as_expected(620, 464);
+    }
+    EXPECT_TRUE(back) << "x 637 did not page on";
+    // The pointer's tip shows at the screen's last pixel.
+    x("xdotool mousemove " + at(639, 479));
+    bool corner = false;
+    for (int attempt = 0; attempt < 20 && !corner; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        corner = screenshot(px, w, h) && px[(g.y + 479) * w + g.x + 639] == 0;
+    }
+    EXPECT_TRUE(corner) << "the pointer does not reach (639, 479)";
+    EXPECT_EQ(leave_with_alt_x(ov_), 0);
+    ov_ = -1;
+}
+
 // A start and a quit print nothing, and neither does a beep where no sound device opens:
 // ALSA is asked for a device that does not exist, which it would report on the terminal.
 TEST_F(Window, NothingIsPrintedWhenNothingIsWrong) {

@@ -79,11 +79,11 @@ TEST_F(FileActions, ADropOnAFileSaysToChooseADirectory) {
     shell_state.drag_source = static_cast<int16_t>(slot_of("a.txt"));
     cursor_on("a.txt");
     fe.set({});
-    EXPECT_EQ(drop_on_file(code_), LEVEL_INPUT);
+    EXPECT_EQ(drop_on_file(code_, LEVEL_INPUT), LEVEL_INPUT);
     EXPECT_EQ(message(), "") << "a file dropped on itself: nothing";
     cursor_on("b.txt");
     fe.set({key(HostKey::ENTER)});
-    EXPECT_EQ(drop_on_file(code_), LEVEL_INPUT);
+    EXPECT_EQ(drop_on_file(code_, LEVEL_INPUT), LEVEL_INPUT);
     EXPECT_EQ(message(), "Select a directory to copy into...");
     EXPECT_EQ(shown_texts.message_colour, BOX_ERROR_COLOUR);
     EXPECT_FALSE(exists("c/WORK/SUB/A.TXT"));
@@ -98,7 +98,7 @@ TEST_F(FileActions, TaggedFilesDroppedOnADirectoryAreCopiedInTheDosWindow) {
     shell_state.drag_source = static_cast<int16_t>(slot_of("a.txt"));
     cursor_on("sub");
     fe.set({text('y'), text('x')});
-    EXPECT_EQ(drop_on_directory(code_), LEVEL_REDRAW);
+    EXPECT_EQ(drop_on_directory(code_, LEVEL_REDRAW), LEVEL_REDRAW);
     EXPECT_TRUE(fe.finished());
     EXPECT_EQ(message(), "copy [TAGGED LIST] to C:\\WORK\\SUB");
     EXPECT_EQ(std::string(shell_state.destination_path), "C:\\WORK\\SUB");
@@ -120,14 +120,14 @@ TEST_F(FileActions, ADropIsRefusedWhenTheSpaceIsShortOrTheAnswerIsNo) {
     shell_state.drag_source = static_cast<int16_t>(slot_of("b.txt"));
     cursor_on("sub");
     fe.set({key(HostKey::ENTER)});
-    EXPECT_EQ(drop_on_directory(code_), LEVEL_INPUT);
+    EXPECT_EQ(drop_on_directory(code_, LEVEL_REDRAW), LEVEL_INPUT);
     EXPECT_EQ(message(), "11 b. to copy, available 10");
     EXPECT_EQ(pc::video_mode(), pc::MODE_GRAPHICS) << "no window";
 
     // Without tags the dragged entry goes by xcopy; no is no.
     entries.tag[slot_of("a.txt")] = entries.tag[slot_of("b.txt")] = TAG_NONE;
     fe.set({text('n')});
-    EXPECT_EQ(drop_on_directory(code_), LEVEL_INPUT);
+    EXPECT_EQ(drop_on_directory(code_, LEVEL_REDRAW), LEVEL_INPUT);
     EXPECT_EQ(message(), "xcopy C:\\WORK\\B.TXT C:\\WORK\\SUB\\ /V");
     EXPECT_FALSE(exists("c/WORK/SUB/B.TXT"));
 
@@ -135,7 +135,7 @@ TEST_F(FileActions, ADropIsRefusedWhenTheSpaceIsShortOrTheAnswerIsNo) {
     shell_state.drag_source = entries.current_entry;
     reset_shown_texts();
     fe.set({});
-    EXPECT_EQ(drop_on_directory(code_), LEVEL_INPUT);
+    EXPECT_EQ(drop_on_directory(code_, LEVEL_REDRAW), LEVEL_INPUT);
     EXPECT_EQ(message(), "");
 }
 
@@ -147,10 +147,11 @@ TEST_F(FileActions, ADropOnADriveCopiesWhereTheTreeWindowChooses) {
     cursor_on("D:");
     // Tree lines: C:, D:, D:\ (selected), data.
     fe.set({key(HostKey::ESCAPE)});
-    EXPECT_EQ(drop_on_directory(code_), LEVEL_RELAYOUT) << "closed: the panel is drawn again";
+    EXPECT_EQ(drop_on_directory(code_, LEVEL_REDRAW), LEVEL_RELAYOUT)
+        << "closed: the panel is drawn again";
     EXPECT_EQ(message(), "");
     fe.set({key(HostKey::DOWN), text('y'), text('y'), text('x')});
-    EXPECT_EQ(drop_on_directory(code_), LEVEL_REDRAW);
+    EXPECT_EQ(drop_on_directory(code_, LEVEL_REDRAW), LEVEL_REDRAW);
     EXPECT_TRUE(fe.finished());
     EXPECT_EQ(std::string(shell_state.destination_path), "D:\\data\\");
     EXPECT_EQ(message(), "xcopy C:\\WORK\\A.TXT D:\\data\\ /V");
@@ -165,7 +166,7 @@ TEST_F(FileActions, TheTaggedCopyMakesAMissingDestinationAndFillsIt) {
     tag("b.txt");
     copy_setting(shell_state.destination_path, SETTING_TEXT_SIZE, "D:\\NEW");
     fe.set({key(HostKey::ENTER), text('y')});
-    EXPECT_EQ(copy_entries(code_), LEVEL_REDRAW);
+    EXPECT_EQ(copy_entries(code_, LEVEL_REDRAW), LEVEL_REDRAW);
     EXPECT_TRUE(fe.finished());
     EXPECT_EQ(message(), "D:\\NEW no found, create (y/n)?");
     EXPECT_EQ(std::string(shell_state.destination_path), "D:\\NEW");
@@ -176,7 +177,7 @@ TEST_F(FileActions, TheTaggedCopyMakesAMissingDestinationAndFillsIt) {
     fake_free = 10;
     fs::remove_all(root_ / "d" / "NEW");
     fe.set({key(HostKey::ENTER), key(HostKey::ENTER)});
-    EXPECT_EQ(copy_entries(code_), LEVEL_INPUT);
+    EXPECT_EQ(copy_entries(code_, LEVEL_REDRAW), LEVEL_INPUT);
     EXPECT_TRUE(fe.finished());
     EXPECT_EQ(message(), "11 b. to copy, available 10");
     EXPECT_FALSE(exists("d/NEW"));

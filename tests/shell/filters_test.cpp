@@ -44,7 +44,7 @@ TEST(DispatchFilters, ArchiveViewAndTagToolLetThroughOnlyTheirCodes) {
         {false, TOOL_TAG, KEY_PGDN, KEY_PGDN},
         {false, TOOL_TAG, 'X', 0},
         {false, TOOL_TAG, KEY_TAB, 0},
-        {false, TOOL_TAG, KEY_ESC, 0},
+        {false, TOOL_TAG, KEY_ESC, KEY_ESC},  // it leaves the tag tool
         // Both: Enter passes the archive view, then becomes "x".
         {true, TOOL_TAG, KEY_ENTER, 'x'},
         {true, TOOL_TAG, KEY_TAB, 0},

@@ -3,6 +3,8 @@
 // drives; an empty directory; the colours the text view settles, written back by F2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -176,6 +178,36 @@ TEST(PanelKeys, SortOnSortsAtOnceSortOffRescans) {
     EXPECT_EQ(json_member(dir.state("sorted.json"), "current_entry"), "4");
     EXPECT_EQ(cells_of(dir.state("again.json")), disk);
     EXPECT_EQ(json_member(dir.state("again.json"), "current_entry"), "1");
+}
+
+// The names of a dump's tagged entries, in slot order.
+std::vector<std::string> tagged_in(const std::string& json) {
+    std::vector<std::string> names;
+    const std::regex entry("\"name\":\"([^\"]*)\",\"kind\":[0-9]+,\"size\":[0-9]+,\"tag\":3");
+    for (std::sregex_iterator i(json.begin(), json.end(), entry), end; i != end; ++i)
+        names.push_back((*i)[1]);
+    return names;
+}
+
+// The tags go with their files when Srt sorts the listing, and the cursor stays.
+TEST(PanelKeys, SortOnKeepsTags) {
+    KeysDirectory dir("sort_tags");
+    dir.set_ini_line("Indicators", "Indicators = 1 0 0 1 1");
+    ASSERT_EQ(dir.run_in_work("wait 1\nstate disk.json\n"), 0);
+    // Right to the first file, then x twice: the first two files in the directory's order.
+    std::string script = "wait 1\n";
+    for (int i = 1; i < std::stoi(json_member(dir.state("disk.json"), "first_file")); ++i)
+        script += "key Right\n";
+    ASSERT_EQ(
+        dir.run_in_work(script + "key x\nkey x\nstate tagged.json\nkey <\nstate sorted.json\n"), 0);
+    const std::string tagged = dir.state("tagged.json"), sorted = dir.state("sorted.json");
+    std::vector<std::string> before = tagged_in(tagged), after = tagged_in(sorted);
+    ASSERT_EQ(before.size(), 2u);
+    std::sort(before.begin(), before.end());
+    EXPECT_EQ(after, before) << "sorted by name, the same two files tagged";
+    EXPECT_EQ(json_member(sorted, "tagged_bytes"), "8");
+    EXPECT_EQ(json_member(sorted, "current_entry"), json_member(tagged, "current_entry"));
+    EXPECT_NE(cells_of(sorted), cells_of(tagged)) << "the listing was sorted";
 }
 
 // Space moves the cursor to the first entry; Ctrl-A and Ctrl-F keep it where it was.

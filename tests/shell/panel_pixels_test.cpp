@@ -342,6 +342,47 @@ TEST_P(PanelPixels, FramesAndLampsFollowTheSwitches) {
     }
 }
 
+// A tagged file: framed in the Icon text colour in the grid; in the text list on cyan (3), and
+// highlighted in light cyan (11) on the list's text colour.
+TEST_P(PanelPixels, TaggedFilesFramedAndOnCyan) {
+    auto dir = prepare("tagged", "1 1 0 1 1");
+    // The cursor starts on C:; f000.txt is cell 4. x tags it and moves on to f001.txt.
+    run(*dir,
+        "key Right\nkey Right\nkey Right\nkey Right\nkey x\nshot icons.png\nstate s.json\n"
+        "key Tab\nshot text.png\nkey Up\nshot lit.png\n");
+    Shot icons, text, lit;
+    ASSERT_TRUE(dir->shot("icons.png", icons));
+    ASSERT_TRUE(dir->shot("text.png", text));
+    ASSERT_TRUE(dir->shot("lit.png", lit));
+    const std::string json = dir->state("s.json");
+    EXPECT_NE(json.find("\"name\":\"f000.txt\",\"kind\":0,\"size\":1,\"tag\":3"),
+              std::string::npos);
+    EXPECT_EQ(json_member(json, "current_entry"), "6") << "the cursor moved on";
+    EXPECT_EQ(json_member(json, "tagged_bytes"), "1");
+
+    const Rgb desktop = colour(scheme().desktop), ink = colour(scheme().icon_text);
+    for (const auto& [k, framed] : {std::pair{4, ink}, {5, desktop}}) {
+        const int fx = 6 + 104 * k, fy = 83;
+        EXPECT_TRUE(only(icons, fx, fy, fx + 100, fy, {framed})) << "cell " << k;
+        EXPECT_TRUE(only(icons, fx, fy + 61, fx + 100, fy + 61, {framed})) << "cell " << k;
+        EXPECT_TRUE(only(icons, fx, fy, fx, fy + 61, {framed})) << "cell " << k;
+        EXPECT_TRUE(only(icons, fx + 100, fy, fx + 100, fy + 61, {framed})) << "cell " << k;
+    }
+
+    // f000.txt on row 5 (y 160): " f000.txt" in the list's text colour on cyan.
+    const Rgb list_ink = colour(scheme().text_ink);
+    const int y = 160;
+    EXPECT_GT(count_in(text, 16, y, 79, y + 15, list_ink), 30);
+    EXPECT_TRUE(only(text, 8, y, 15, y + 15, {palette_colour(3)}));
+    EXPECT_TRUE(only(text, 80, y, 119, y + 15, {palette_colour(3)}));
+    EXPECT_TRUE(only(text, 80, y + 32, 119, y + 47, {colour(scheme().text_background)}))
+        << "f002.txt is not tagged";
+    // Highlighted: light cyan on the text colour.
+    EXPECT_GT(count_in(lit, 16, y, 79, y + 15, palette_colour(11)), 30);
+    EXPECT_TRUE(only(lit, 8, y, 15, y + 15, {list_ink}));
+    EXPECT_TRUE(only(lit, 80, y, 119, y + 15, {list_ink}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, PanelPixels,
                          testing::Values(Look{&DEFAULT_SCHEME, 0}, Look{&DEFAULT_SCHEME, 1},
                                          Look{&CHANGED_SCHEME, 0}, Look{&CHANGED_SCHEME, 1}),

@@ -10,6 +10,7 @@
 
 #include "accessories/reader.h"
 #include "archive/archive_list.h"
+#include "dos/bios.h"
 #include "dos/drives.h"
 #include "dos/hooks.h"
 #include "filemgr/directory_model.h"
@@ -28,6 +29,7 @@
 #include "platform/dos_host.h"
 #include "platform/headless/script_runner.h"
 #include "platform/machine.h"
+#include "shell/archive_view.h"
 #include "shell/commands.h"
 #include "shell/desktop.h"
 #include "shell/shell.h"
@@ -46,7 +48,7 @@ constexpr int C = 2;
 // left out: they are taken once and kept for the life of the process.
 // clang-format off
 #define RESET_STATE(X)                                                                      \
-    /* dos */ X(dos_hooks) X(drive_space)                                                    \
+    /* dos */ X(dos_hooks) X(drive_space) X(speaker)                                         \
     /* gfx */ X(colour_scheme) X(draw_state) X(save_under) X(text_state)                   \
               X(drag_state) X(mouse_state)                                                   \
     /* ui */  X(window_state) X(button_tables) X(scroll_bar) X(menu_state) X(move_size_state) X(key_state)      \
@@ -56,7 +58,8 @@ constexpr int C = 2;
     /* files */ X(settings) X(shell_state) X(program_files) X(picture_library) X(icon_bar)   \
     /* archive */ X(archive_state)                                                           \
     /* accessories */ X(reader_settings) X(reader_state)                                     \
-    /* shell */ X(desktop_state) X(shell_run) X(command_state)
+    /* shell */ X(desktop_state) X(shell_run) X(command_state) X(archive_view_state)         \
+                X(main_loop_state)
 // clang-format on
 
 struct Snapshot {

@@ -1,0 +1,60 @@
+// The query tool end to end: chosen by hovering over its button, it shows a note for a key, an
+// entry of each kind and a menu icon, and carries nothing out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "panel_support.h"
+
+namespace {
+
+using namespace panel_test;
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// The query tool's button is the second of the selector, answering from x 497 to 511.
+const char* const QUERY_TOOL = "move 500 30\nwait 1\n";
+
+TEST(QueryTool, KeysShowTheirNotesAndOpenNothing) {
+    PanelDirectory dir("query_keys", 3);
+    ASSERT_EQ(dir.run_in_work(std::string("wait 1\n") + QUERY_TOOL +
+                              "state tool.json\nkey F1\nstate f1.json\nkey h\nstate h.json\n"
+                              "key q\nstate q.json\nkey Esc\nstate esc.json\n"),
+              0)
+        << dir.read(dir.root() / "stderr.txt");
+    EXPECT_EQ(json_member(dir.state("tool.json"), "pointer_tool"), "1");
+    const std::string f1 = dir.state("f1.json");
+    EXPECT_EQ(json_member(f1, "balloon"), quoted("Display help file"));
+    EXPECT_EQ(json_member(f1, "reader"), "") << "the help file is not opened";
+    EXPECT_EQ(json_member(dir.state("h.json"), "balloon"), quoted("About"));
+    EXPECT_EQ(json_member(dir.state("q.json"), "balloon"), quoted("Quit"));
+    EXPECT_EQ(json_member(dir.state("q.json"), "pointer_tool"), "1") << "q did not quit";
+    EXPECT_EQ(json_member(dir.state("esc.json"), "pointer_tool"), "0");
+}
+
+TEST(QueryTool, ClicksNameTheEntryOrTheMenuIcon) {
+    PanelDirectory dir("query_clicks", 3);
+    fs::copy_file(fs::path(OV_BINARY_DIR) / "OV.APP", dir.program() / "OV.APP");
+    dir.set_ini_line("Indicators", "Indicators = 1 1 0 1 1");
+    // Cells: the seven icons (Help first), then C:, "..", alpha, beta and f000.txt from the
+    // second row; menu icon 13 from x 424.
+    const std::string script = std::string("wait 1\n") + QUERY_TOOL +
+                               "click 58 100\nstate icon.json\nclick 162 164\nstate drive.json\n"
+                               "click 266 164\nstate parent.json\nclick 370 164\nstate dir.json\n"
+                               "click 578 164\nstate file.json\nclick 440 60\nstate menu.json\n";
+    ASSERT_EQ(dir.run_in_work(script), 0) << dir.read(dir.root() / "stderr.txt");
+    EXPECT_EQ(json_member(dir.state("icon.json"), "balloon"), quoted("Help"));
+    EXPECT_EQ(json_member(dir.state("drive.json"), "balloon"), quoted("C drive"));
+    EXPECT_EQ(json_member(dir.state("parent.json"), "balloon"), quoted("The root"));
+    EXPECT_EQ(json_member(dir.state("dir.json"), "balloon"), quoted("The ALPHA directory"));
+    EXPECT_EQ(json_member(dir.state("file.json"), "balloon"), quoted("The F000.TXT file"));
+    const std::string menu = dir.state("menu.json");
+    EXPECT_EQ(json_member(menu, "balloon"), quoted("Unarchive"));
+    EXPECT_EQ(json_member(menu, "current_path"), quoted("C:\\\\WORK")) << "nothing was opened";
+    EXPECT_EQ(json_member(menu, "prompt"), "\"\"");
+    EXPECT_EQ(json_member(menu, "reader"), "");
+}
+
+}  // namespace
