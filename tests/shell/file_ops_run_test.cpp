@@ -39,6 +39,15 @@ bool listed(const std::string& json, const std::string& name) {
     return json.find("\"name\":" + json_text(name)) != std::string::npos;
 }
 
+// The middle of the icon view's page position p, and a drag with the drag tool (chosen by
+// hovering over its cell of the tool selector) from one position to another.
+std::string cell(int p) {
+    return std::to_string(58 + 104 * (p % 6)) + " " + std::to_string(109 + 64 * (p / 6));
+}
+std::string drag(int from, int to) {
+    return "move 529 30\nmove " + cell(from) + "\ndown left\nmove " + cell(to) + "\nup left\n";
+}
+
 // Menu icon k answers a click at its middle.
 std::string click_menu_icon(int k) {
     return "click " + std::to_string(8 + 32 * k + 16) + " 60\n";
@@ -163,6 +172,82 @@ TEST_F(FileOps, TheSingleCopyShowsItsCommandAndRunsInTheDosWindow) {
     EXPECT_NE(dir_->read(dir_->root() / "window.txt").find("xcopy C:\\WORK\\B.TXT \\ /V"),
               std::string::npos);
     EXPECT_EQ(dir_->read(dir_->drive() / "B.TXT"), "bravo") << "in the root of C:";
+}
+
+// y with tagged files to a missing D:\NEW: the question, the directory made and filled. Again
+// into it (with a trailing backslash): each file there is asked for, no keeps it, yes
+// replaces it.
+TEST_F(FileOps, TheTaggedCopyMakesAMissingDirectoryAndAsksBeforeItReplaces) {
+    run(on(A) + "key x\nkey x\nkey y\nstate asked.json\nkey Ctrl-L\ntype D:\\NEW\n" +
+        "key Enter\nstate question.json\nkey y\nstate after.json\n");
+    EXPECT_EQ(json_member(state("asked.json"), "prompt"), json_text("Copy [TAGGED LIST] to "));
+    const std::string question = state("question.json");
+    EXPECT_EQ(json_member(question, "message"), json_text("D:\\NEW no found, create (y/n)?"));
+    EXPECT_EQ(json_member(question, "message_colour"), "12");
+    EXPECT_EQ(dir_->read(d() / "NEW" / "A.TXT"), "alpha\r\n");
+    EXPECT_EQ(dir_->read(d() / "NEW" / "B.TXT"), "bravo");
+    EXPECT_EQ(mtime(d() / "NEW" / "B.TXT"), OLD_TIME);
+    EXPECT_EQ(json_member(state("after.json"), "destination_path"), json_text("D:\\NEW"));
+
+    file(work() / "A.TXT", "changed a");
+    file(work() / "B.TXT", "changed b");
+    run(on(A) + "key x\nkey x\nkey y\nkey Ctrl-L\ntype D:\\NEW\\\nkey Enter\nstate first.json\n" +
+        "key n\n" + "state second.json\nkey y\nstate done.json\n");
+    const std::string first = state("first.json");
+    EXPECT_EQ(json_member(first, "message"), json_text("A.TXT exists, overwrite (y/n)?"));
+    EXPECT_EQ(json_member(first, "message_colour"), "12");
+    EXPECT_EQ(json_member(state("second.json"), "message"),
+              json_text("B.TXT exists, overwrite (y/n)?"));
+    EXPECT_EQ(json_member(state("done.json"), "message"), "\"\"");
+    EXPECT_EQ(dir_->read(d() / "NEW" / "A.TXT"), "alpha\r\n");
+    EXPECT_EQ(dir_->read(d() / "NEW" / "B.TXT"), "changed b");
+}
+
+// A bare drive is used as it is; a name without a drive is a directory here, asked for.
+TEST_F(FileOps, TheTaggedCopyChecksEveryDestinationButABareDrive) {
+    run(on(B) + "key x\nkey y\nkey Ctrl-L\ntype D:\nkey Enter\nstate bare.json\n" + on(B) +
+        "key x\nkey y\nkey Ctrl-L\ntype backup\nkey Enter\nstate backup.json\n" +
+        "key n\nstate refused.json\n");
+    EXPECT_EQ(json_member(state("bare.json"), "last_message"), "\"\"") << "nothing asked";
+    EXPECT_EQ(dir_->read(d() / "B.TXT"), "bravo");
+    EXPECT_EQ(json_member(state("backup.json"), "message"),
+              json_text("backup no found, create (y/n)?"));
+    EXPECT_FALSE(fs::exists(work() / "backup"));
+    EXPECT_EQ(json_member(state("refused.json"), "message"), "\"\"");
+}
+
+// Drops with the drag tool (page position k is the entry k steps right of the first): a file
+// on a directory goes there by xcopy; the tagged files by COPY in their window; a file on
+// another file is told to choose a directory; a file on a drive is copied where the tree
+// window of that drive chooses.
+TEST_F(FileOps, DropsCopyIntoDirectoriesAndDrives) {
+    run(drag(A, SUB) + "state asked.json\nkey y\ntext window.txt\nkey Enter\n" + drag(A, B) +
+        "state on_file.json\nkey Enter\n" + drag(A, DRIVE_D) + "state tree.json\nkey Down\n" +
+        "key y\nstate to_drive.json\nkey y\nkey Enter\nstate after.json\n");
+    const std::string asked = state("asked.json");
+    EXPECT_EQ(json_member(asked, "message"), json_text("xcopy C:\\WORK\\A.TXT C:\\WORK\\SUB\\ /V"));
+    EXPECT_NE(dir_->read(dir_->root() / "window.txt").find("COPY FILE/DIR"), std::string::npos);
+    EXPECT_EQ(dir_->read(work() / "SUB" / "A.TXT"), "alpha\r\n");
+    const std::string on_file = state("on_file.json");
+    EXPECT_EQ(json_member(on_file, "message"), json_text("Select a directory to copy into..."));
+    EXPECT_EQ(json_member(on_file, "message_colour"), "4");
+    EXPECT_FALSE(json_member(state("tree.json"), "tree").empty()) << "the tree window is open";
+    EXPECT_EQ(json_member(state("to_drive.json"), "message"),
+              json_text("xcopy C:\\WORK\\A.TXT D:\\data\\ /V"));
+    EXPECT_EQ(dir_->read(d() / "DATA" / "A.TXT"), "alpha\r\n");
+    const std::string after = state("after.json");
+    EXPECT_EQ(json_member(after, "current_path"), json_text("C:\\WORK")) << "C: is current again";
+
+    fs::remove(work() / "SUB" / "A.TXT");
+    run(on(A) + "key x\nkey x\n" + drag(B, SUB) + "state asked.json\nkey y\n" +
+        "text window.txt\nkey Enter\n");
+    EXPECT_EQ(json_member(state("asked.json"), "message"),
+              json_text("copy [TAGGED LIST] to C:\\WORK\\SUB"));
+    const std::string window = dir_->read(dir_->root() / "window.txt");
+    EXPECT_NE(window.find("COPY TAGGED LIST"), std::string::npos) << window;
+    EXPECT_NE(window.find("copy A.TXT C:\\WORK\\SUB"), std::string::npos) << window;
+    EXPECT_NE(window.find("copy B.TXT C:\\WORK\\SUB"), std::string::npos) << window;
+    EXPECT_EQ(dir_->read(work() / "SUB" / "B.TXT"), "bravo");
 }
 
 // n: a name renames, an existing directory takes the entry under its host name, another drive
