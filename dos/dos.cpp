@@ -112,6 +112,10 @@ int dos_rename(const char* from, const char* to) {
     return pc::dos_rename(from, to);
 }
 
+int dos_move_into(const char* from, const char* directory) {
+    return pc::dos_move_into(from, directory);
+}
+
 int dos_open(const char* path, int mode, int& handle) {
     return pc::dos_open(path, mode, handle);
 }

@@ -77,6 +77,10 @@ int dos_get_attributes(const char* path, uint8_t& attributes);
 int dos_set_attributes(const char* path, uint8_t attributes);
 int dos_delete(const char* path);
 int dos_rename(const char* from, const char* to);
+// Moves a file or directory into an existing directory of the same drive under its host name,
+// never over another entry: DOS_NOT_SAME_DEVICE for another drive, DOS_PATH_NOT_FOUND when the
+// directory does not exist, else what dos_rename gives.
+int dos_move_into(const char* from, const char* directory);
 
 // Files (INT 21h 3Ch, 3Dh, 3Eh, 3Fh, 40h, 42h). Writing 0 bytes sets the file's end at the
 // current position.

@@ -191,6 +191,34 @@ int dos_rename(const char* from, const char* to) {
     return result;
 }
 
+int dos_move_into(const char* from, const char* directory) {
+    if (on_image(from) || on_image(directory)) return image_move_into(from, directory);
+    Target source;
+    int result = resolve(from, source);
+    if (result != DOS_OK) return result;
+    if (!source.exists) return DOS_FILE_NOT_FOUND;
+    Target holder;
+    result = resolve(directory, holder);
+    if (result != DOS_OK) return result;
+    if (source.drive != holder.drive) return DOS_NOT_SAME_DEVICE;
+    std::string dir_path = holder.path();
+    struct stat held;
+    if (!holder.exists || stat(dir_path.c_str(), &held) != 0 || !S_ISDIR(held.st_mode))
+        return DOS_PATH_NOT_FOUND;
+    if (source.is_root) return DOS_ACCESS_DENIED;
+    std::string source_path = source.path();
+    struct stat st;
+    if (stat(source_path.c_str(), &st) != 0) return dos_error_from_errno(errno, DOS_FILE_NOT_FOUND);
+    bool moved_directory = S_ISDIR(st.st_mode);
+    if (!moved_directory && read_only(st)) return DOS_ACCESS_DENIED;
+    if (moved_directory && holds_current_directory(source_path, true)) return DOS_ACCESS_DENIED;
+    // The host name, unchanged: the kernel refuses a directory into itself or below.
+    result = rename_entry(source_path, dir_path, source.name, false, moved_directory);
+    forget_listing(parent_of(source_path));
+    forget_listing(dir_path);
+    return result;
+}
+
 int dos_make_directory(const char* path) {
     if (on_image(path)) return image_make_directory(path);
     Target target;

@@ -140,6 +140,24 @@ int image_rename(const char* from, const char* to) {
     return save_directory(volume, source.holder);
 }
 
+// The long name, when the entry has one, is the name the entry keeps in its new directory.
+int image_move_into(const char* from, const char* directory) {
+    int drive = path_drive(from);
+    if (path_drive(directory) != drive) return DOS_NOT_SAME_DEVICE;
+    Volume volume;
+    if (int result = open_drive(drive, false, volume)) return result;
+    Place source, holder;
+    if (int result = locate(volume, drive, from, source)) return result;
+    if (!source.exists || (source.entry.attribute & ATTR_VOLUME)) return DOS_FILE_NOT_FOUND;
+    if (int result = locate(volume, drive, directory, holder)) return result;
+    if (!holder.is_directory()) return DOS_PATH_NOT_FOUND;
+    if (source.is_root) return DOS_ACCESS_DENIED;
+    std::string to = directory;
+    if (to.empty() || (to.back() != '\\' && to.back() != '/' && to.back() != ':')) to += '\\';
+    to += source.entry.long_name.empty() ? source.entry.name : source.entry.long_name;
+    return image_rename(from, to.c_str());
+}
+
 int image_take_place(const char* temporary, const char* path, uint8_t attribute, uint16_t date,
                      uint16_t time) {
     int drive = path_drive(path);

@@ -146,6 +146,7 @@ int image_get_attributes(const char* path, uint8_t& attributes);
 int image_set_attributes(const char* path, uint8_t attributes);
 int image_delete(const char* path);
 int image_rename(const char* from, const char* to);
+int image_move_into(const char* from, const char* directory);
 int image_make_directory(const char* path);
 int image_remove_directory(const char* path);
 int image_set_current_directory(const char* path);

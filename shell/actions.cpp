@@ -24,6 +24,7 @@
 #include "shell/cursor_keys.h"
 #include "shell/desktop.h"
 #include "shell/dos_window.h"
+#include "shell/file_actions.h"
 #include "shell/icon_bar.h"
 #include "shell/icon_dialog.h"
 #include "shell/run_program.h"
@@ -188,7 +189,8 @@ Level move_dropped_icon(int16_t&, Level done) {
 }
 
 // Del removes the icon under the cursor, unless a name was typed or dropped (the file is
-// meant) or the Del came from that icon's own command; on a drive it does nothing.
+// meant) or the Del came from that icon's own command; on a drive it does nothing; else it
+// deletes files.
 Level delete_key(int16_t& code, Level done) {
     if (!shell_state.typed_argument) {
         if (panel_empty()) return LEVEL_INPUT;
@@ -200,7 +202,7 @@ Level delete_key(int16_t& code, Level done) {
         }
         if (entry >= entries.icon_count && is_drive(entries.kind[entry])) return LEVEL_INPUT;
     }
-    return action_not_built(code, done);
+    return delete_entries(code, done);
 }
 
 // ? and v: the icon dialog on an icon, else the information box of the name; a file locked or
@@ -455,13 +457,6 @@ Level copy_source(int16_t&, Level done) {
     return done;
 }
 
-// A file dropped on another file: a copy goes into a directory.
-Level drop_on_file(int16_t&, Level done) {
-    if (entries.current_entry != shell_state.drag_source)
-        message_box("Select a directory to copy into...");
-    return done;
-}
-
 // One row for each code, in the order of the codes; the cursor keys never come here.
 const ActionRow ACTIONS[] = {
     {CODE_NOTHING, nothing, LEVEL_INPUT},
@@ -477,7 +472,7 @@ const ActionRow ACTIONS[] = {
     {CODE_DRAG_STARTED, copy_source, LEVEL_INPUT},
     {'<', toggle_sort, LEVEL_BUTTONS},
     {CODE_DISK_COPY, disk_copy, LEVEL_REDRAW},
-    {CODE_DESTINATION, action_not_built, LEVEL_INPUT},
+    {CODE_DESTINATION, set_destination, LEVEL_INPUT},
     {CODE_QUESTION_MARK, view_entry, LEVEL_REBUILD},
     {'A', drive_key, LEVEL_RESCAN},
     {'B', drive_key, LEVEL_RESCAN},
@@ -499,20 +494,20 @@ const ActionRow ACTIONS[] = {
     {CODE_DISK_FORMAT, disk_format, LEVEL_REDRAW},
     {CODE_ABOUT, about, LEVEL_REDRAW},
     {CODE_INSTALL, own_level<install_entry>, LEVEL_RESCAN},
-    {CODE_MAKE_DIR, action_not_built, LEVEL_RESCAN},
-    {CODE_LOCK, action_not_built, LEVEL_REBUILD},
+    {CODE_MAKE_DIR, make_directory, LEVEL_RESCAN},
+    {CODE_LOCK, lock_files, LEVEL_REBUILD},
     {CODE_USER_EXTENSION, user_extension, LEVEL_RESCAN},
-    {CODE_RENAME, action_not_built, LEVEL_REBUILD},
+    {CODE_RENAME, rename_entry, LEVEL_REBUILD},
     {CODE_DOS_PROMPT, dos_prompt, LEVEL_REDRAW},
     {CODE_QUIT_HERE, leave_here, LEVEL_LEAVE},
     {'r', toggle_dir, LEVEL_RESCAN},
     {CODE_SETUP, own_level<run_setup>, LEVEL_REDRAW},
     {CODE_TREE, own_level<tree_window_action>, LEVEL_RESCAN},
-    {CODE_UNLOCK, action_not_built, LEVEL_REBUILD},
+    {CODE_UNLOCK, lock_files, LEVEL_REBUILD},
     {CODE_INFORMATION, view_entry, LEVEL_REBUILD},
     {CODE_WHERE_IS, where_is, LEVEL_INPUT},
     {CODE_TAG, tag, LEVEL_BUTTONS},
-    {CODE_COPY, action_not_built, LEVEL_REDRAW},
+    {CODE_COPY, copy_entries, LEVEL_REDRAW},
     {CODE_ZIP, make_zip_archive, LEVEL_REDRAW},
     {CODE_ALT_W, toggle_bar_design, LEVEL_RESTART},
     {KEY_ALT_R, read_panel_entry, LEVEL_RELAYOUT},
@@ -528,7 +523,7 @@ const ActionRow ACTIONS[] = {
     {CODE_DROP_ON_FILE, drop_on_file, LEVEL_INPUT},
     {CODE_DROP_ON_MENU_ICON, own_level<drop_on_menu_icon>, LEVEL_REDRAW},
     {CODE_DROP_ON_ICON, own_level<drop_on_icon>, LEVEL_REDRAW},
-    {CODE_DROP_COPY, action_not_built, LEVEL_REDRAW},
+    {CODE_DROP_COPY, drop_on_directory, LEVEL_REDRAW},
     {CODE_ADD_ICON, own_level<add_empty_icon>, LEVEL_RESCAN},
     {CODE_EDIT_ICON, own_level<edit_icon>, LEVEL_RELAYOUT},
     {CODE_DOS_COMMAND, dos_command, LEVEL_REDRAW},

@@ -64,20 +64,45 @@ void open_dos_window(const char* title) {
     console_goto(1, COMMAND_ROW);
 }
 
+namespace {
+
+// The interpreter COMSPEC names into out; false when it is not set.
+bool find_interpreter(char* out, size_t size) {
+    return dos_getenv("COMSPEC", out, size) && out[0] != '\0';
+}
+
+// One command echoed, then run through the interpreter, when there is one.
+void echo_and_run(const char* interpreter, const char* command) {
+    console_write(command);
+    console_write("\r\n");
+    int status = 0;  // the command's own errors show in the window; nothing is examined
+    if (interpreter[0] != '\0')
+        dos_exec(interpreter, (std::string("/c ") + command).c_str(), status);
+}
+
+}  // namespace
+
 void run_in_dos_window(const char* title, const char* command) {
     open_dos_window(title);
-    char interpreter[SHELL_PATH_SIZE];
-    const bool found =
-        dos_getenv("COMSPEC", interpreter, sizeof interpreter) && interpreter[0] != '\0';
-    int status = 0;  // the command's own errors show in the window; nothing is examined
+    char interpreter[SHELL_PATH_SIZE] = "";
+    const bool found = find_interpreter(interpreter, sizeof interpreter);
     if (command[0] == '\0') {
         console_write("Type 'exit' to return.\r\n");
+        int status = 0;
         if (found) dos_exec(interpreter, "", status);
         return;
     }
-    console_write(command);
-    console_write("\r\n");
-    if (found) dos_exec(interpreter, (std::string("/c ") + command).c_str(), status);
+    echo_and_run(interpreter, command);
+    console_write("Press a key to continue...");
+    wait_key_or_button();
+}
+
+void run_list_in_dos_window(const char* title, const std::vector<std::string>& commands) {
+    open_dos_window(title);
+    char interpreter[SHELL_PATH_SIZE] = "";
+    find_interpreter(interpreter, sizeof interpreter);
+    for (const std::string& command : commands)
+        echo_and_run(interpreter, command.c_str());
     console_write("Press a key to continue...");
     wait_key_or_button();
 }

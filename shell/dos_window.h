@@ -3,6 +3,8 @@
 // the interpreter's prompt until exit. The caller takes the keyboard hook out around it and
 // redraws the desktop afterwards.
 #pragma once
+#include <string>
+#include <vector>
 
 constexpr int DOS_COMMAND_LENGTH = 68;  // characters typed at "DOS command:"
 
@@ -23,3 +25,7 @@ void open_dos_window(const char* title);
 // "Press a key to continue..." until a key or a button; an empty command gives the
 // interpreter's prompt until exit. Without COMSPEC nothing runs and no message is shown.
 void run_in_dos_window(const char* title, const char* command);
+
+// Opens the window and runs the commands one after the other, each echoed before it runs, then
+// "Press a key to continue..." as above.
+void run_list_in_dos_window(const char* title, const std::vector<std::string>& commands);

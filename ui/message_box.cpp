@@ -130,6 +130,7 @@ void status_box(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    copy_message_text(shown_texts.last_status, text);
     show_box(text);
 }
 

@@ -8,6 +8,7 @@ struct ShownTexts {
     char message[SHOWN_TEXT_SIZE];       // the message box waiting for an answer; "" when none
     uint8_t message_colour;              // its frame colour
     char last_message[SHOWN_TEXT_SIZE];  // the last message box of this run
+    char last_status[SHOWN_TEXT_SIZE];   // the last status box of this run
     char prompt[SHOWN_TEXT_SIZE];        // the label of the prompt waiting; "" when none
     char dialog[SHOWN_TEXT_SIZE];        // the title of the dialog window open; "" on the desktop
     char balloon[SHOWN_TEXT_SIZE];       // the last pointer balloon's note

@@ -107,6 +107,47 @@ TEST_F(EntryTest, RenameFailures) {
     EXPECT_EQ(read_host("d/Long Name.txt"), "long");
 }
 
+// Into an existing directory the entry keeps its host name, never its alias, and never takes
+// another entry's place.
+TEST_F(EntryTest, MoveIntoADirectoryKeepsTheHostName) {
+    make_file("d/Long Name.txt", "long");
+    make_file("d/sub/plain.txt", "other");
+    ASSERT_EQ(pc::dos_move_into("D:\\LONGNA~1.TXT", "D:\\FULL"), pc::DOS_OK);
+    EXPECT_EQ(read_host("d/full/Long Name.txt"), "long");
+    EXPECT_FALSE(host_exists("d/Long Name.txt"));
+    ASSERT_EQ(pc::dos_set_current_directory("D:\\FULL"), pc::DOS_OK);
+    ASSERT_EQ(pc::dos_move_into("LONGNA~1.TXT", "..\\"), pc::DOS_OK) << "a trailing backslash";
+    EXPECT_EQ(read_host("d/Long Name.txt"), "long");
+    ASSERT_EQ(pc::dos_set_current_directory("D:\\"), pc::DOS_OK);
+    ASSERT_EQ(pc::dos_move_into("D:\\FULL", "D:\\SUB"), pc::DOS_OK) << "a directory";
+    EXPECT_EQ(read_host("d/sub/full/inner.txt"), "inner");
+
+    struct MoveCase {
+        const char* from;
+        const char* directory;
+        int expected;
+    };
+    map('E', "e");
+    const MoveCase cases[] = {
+        {"D:\\PLAIN.TXT", "D:\\SUB", pc::DOS_ACCESS_DENIED},  // sub/plain.txt is taken
+        {"D:\\PLAIN.TXT", "D:\\", pc::DOS_ACCESS_DENIED},     // already there
+        {"D:\\LOCKED.TXT", "D:\\SUB\\FULL", pc::DOS_ACCESS_DENIED},
+        {"D:\\PLAIN.TXT", "D:\\NODIR", pc::DOS_PATH_NOT_FOUND},
+        {"D:\\PLAIN.TXT", "D:\\LONGNA~1.TXT", pc::DOS_PATH_NOT_FOUND},  // a file
+        {"D:\\PLAIN.TXT", "E:\\", pc::DOS_NOT_SAME_DEVICE},
+        {"D:\\SUB", "D:\\SUB\\FULL", pc::DOS_ACCESS_DENIED},  // into itself
+        {"D:\\MISSING.TXT", "D:\\SUB", pc::DOS_FILE_NOT_FOUND},
+        {"D:\\", "D:\\SUB", pc::DOS_ACCESS_DENIED},
+    };
+    for (const MoveCase& c : cases)
+        EXPECT_EQ(pc::dos_move_into(c.from, c.directory), c.expected)
+            << c.from << " into " << c.directory;
+    EXPECT_EQ(read_host("d/plain.txt"), "plain");
+    EXPECT_EQ(read_host("d/sub/plain.txt"), "other");
+    EXPECT_EQ(read_host("d/locked.txt"), "locked");
+    EXPECT_TRUE(host_exists("d/sub/full/inner.txt"));
+}
+
 TEST_F(EntryTest, MoveBetweenHostFileSystemsOfOneDrive) {
     char other[] = "/dev/shm/ovdos.XXXXXX";
     if (mkdtemp(other) == nullptr) GTEST_SKIP() << "no second file system at /dev/shm";

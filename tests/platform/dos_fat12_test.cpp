@@ -340,6 +340,21 @@ TEST_P(Fat12Test, RenameAndMoveFilesAndDirectories) {
     EXPECT_EQ(pc::dos_rename("A:\\SHORT.TXT", "C:\\SHORT.TXT"), pc::DOS_NOT_SAME_DEVICE);
 }
 
+TEST_P(Fat12Test, MoveIntoADirectoryKeepsTheLongName) {
+    fill();
+    ASSERT_EQ(pc::dos_make_directory("A:\\OTHER"), pc::DOS_OK);
+    ASSERT_EQ(pc::dos_move_into("A:\\LONGFI~1.TXT", "A:\\OTHER"), pc::DOS_OK);
+    ASSERT_EQ(pc::dos_move_into("A:\\SUB", "A:\\OTHER\\"), pc::DOS_OK);
+    EXPECT_EQ(mtype(image, "/OTHER/Long File Name.txt"), "a long one");
+    EXPECT_EQ(mtype(image, "/OTHER/SUB/BIG.BIN"), BIG);
+    EXPECT_EQ(pc::dos_move_into("A:\\LOCKED.TXT", "A:\\OTHER"), pc::DOS_ACCESS_DENIED);
+    EXPECT_EQ(pc::dos_move_into("A:\\README.TXT", "A:\\NODIR"), pc::DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(pc::dos_move_into("A:\\README.TXT", "C:\\"), pc::DOS_NOT_SAME_DEVICE);
+    EXPECT_EQ(pc::dos_move_into("A:\\OTHER", "A:\\OTHER\\SUB"), pc::DOS_ACCESS_DENIED);
+    EXPECT_EQ(mtype(image, "/README.TXT"), "hello\r\n");
+    EXPECT_TRUE(fsck_clean(image));
+}
+
 TEST_P(Fat12Test, MakeAndRemoveDirectories) {
     ASSERT_EQ(pc::dos_make_directory("A:\\NEWDIR"), pc::DOS_OK);
     ASSERT_EQ(pc::dos_make_directory("A:\\NEWDIR\\DEEP"), pc::DOS_OK);

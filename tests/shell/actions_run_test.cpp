@@ -109,10 +109,8 @@ TEST(Tagging, XOnTheLastFileStays) {
 // Keys whose operations the shell does not have, and keys no row holds: one beep each with
 // sound on, nothing changed.
 TEST(NotBuilt, EachKeyBeepsOnceWithSoundOnAndNeverWithItOff) {
-    const std::string keys =
-        "key >\nkey U\nkey k\nkey l\nkey n\nkey u\nkey y\n"
-        "key Alt-U\nkey Del\nkey Q\nkey Ctrl-Enter\n";
-    const int beeps = 11;
+    const std::string keys = "key U\nkey Alt-U\nkey Q\nkey Ctrl-Enter\n";
+    const int beeps = 4;
     for (const char* setup : {"Setup = 0 18 1 1 1 1", "Setup = 0 18 1 0 1 1"}) {
         SCOPED_TRACE(setup);
         const bool sound = std::string(setup) == "Setup = 0 18 1 1 1 1";

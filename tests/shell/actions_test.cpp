@@ -193,7 +193,7 @@ TEST_F(Actions, EveryCodeOfTheTableReachesItsLevelOrBeepsOnce) {
         {47, "/", true, LEVEL_INPUT, 0, nullptr, {}},
         {60, "<", true, LEVEL_RESCAN, 0, nullptr, {}},
         {61, "=, cancelled", true, LEVEL_RELAYOUT, 0, nullptr, {ESC}},
-        {62, ">", false, LEVEL_INPUT, 0, nullptr, {}},
+        {62, ">, cancelled", true, LEVEL_INPUT, 0, nullptr, {ESC}},
         {63, "? on a file", true, LEVEL_INPUT, 0, nullptr, {ESC}},
         {63, "? on an icon", true, LEVEL_DISPATCH, CODE_EDIT_ICON, [] { on_icon(2); }, {}},
         {65, "A", true, LEVEL_RESCAN, 0, nullptr, {}},
@@ -218,21 +218,27 @@ TEST_F(Actions, EveryCodeOfTheTableReachesItsLevelOrBeepsOnce) {
         {102, "f, cancelled", true, LEVEL_RELAYOUT, 0, nullptr, {ESC}},
         {104, "h", true, LEVEL_REDRAW, 0, nullptr, {ENTER}},
         {105, "i", true, LEVEL_RESCAN, 0, nullptr, {}},
-        {107, "k", false, LEVEL_INPUT, 0, nullptr, {}},
-        {108, "l", false, LEVEL_INPUT, 0, nullptr, {}},
+        {107, "k, cancelled", true, LEVEL_INPUT, 0, nullptr, {ESC}},
+        {108, "l", true, LEVEL_REBUILD, 0, nullptr, {}},
         {109, "m", true, LEVEL_RESCAN, 0, nullptr, typed("arj", {ENTER})},
-        {110, "n", false, LEVEL_INPUT, 0, nullptr, {}},
+        {110, "n, cancelled", true, LEVEL_INPUT, 0, nullptr, {ESC}},
         {111, "o, cancelled", true, LEVEL_REPAINT, 0, nullptr, {ESC}},
         {113, "q", true, LEVEL_LEAVE, 0, nullptr, {}},
         {114, "r", true, LEVEL_RESCAN, 0, nullptr, {}},
         {115, "s, cancelled", true, LEVEL_RELAYOUT, 0, nullptr, {ESC}},
         {116, "t", true, LEVEL_RESCAN, 0, nullptr, {ESC}},
-        {117, "u", false, LEVEL_INPUT, 0, nullptr, {}},
+        {117,
+         "u on a locked file",
+         true,
+         LEVEL_REBUILD,
+         0,
+         [] { pc::dos_set_attributes("A.TXT", pc::ATTR_READ_ONLY); },
+         {}},
         {118, "v on a file", true, LEVEL_INPUT, 0, nullptr, {ESC}},
         {118, "v on an icon", true, LEVEL_DISPATCH, CODE_EDIT_ICON, [] { on_icon(1); }, {}},
         {119, "w", true, LEVEL_INPUT, 0, nullptr, {ENTER, ENTER}},
         {120, "x", true, LEVEL_DISPATCH, KEY_RIGHT, nullptr, {}},
-        {121, "y", false, LEVEL_INPUT, 0, nullptr, {}},
+        {121, "y, cancelled", true, LEVEL_INPUT, 0, nullptr, {ESC}},
         {122, "z, cancelled", true, LEVEL_RELAYOUT, 0, nullptr, {ESC}},
         {1017, "Alt-W", true, LEVEL_RESTART, 0, nullptr, {}},
         {1019, "Alt-R", true, LEVEL_RELAYOUT, 0, nullptr, {ESC}},
@@ -260,7 +266,13 @@ TEST_F(Actions, EveryCodeOfTheTableReachesItsLevelOrBeepsOnce) {
         {1082, "Ins from the keyboard", true, LEVEL_INPUT, 0, [] { on_icon(3); }, {}},
         {1083, "Del on an icon", true, LEVEL_RESCAN, 0, [] { on_icon(2); }, {}},
         {1083, "Del on the drive", true, LEVEL_INPUT, 0, [] { on("C:"); }, {}},
-        {1083, "Del on a file", false, LEVEL_INPUT, 0, nullptr, {}},
+        {1083,
+         "Del on a file, refused",
+         true,
+         LEVEL_INPUT,
+         0,
+         [] { settings.prompt_delete = 1; },
+         {text('n')}},
         {1107, "Alt-F4", true, LEVEL_LEAVE, 0, nullptr, {}},
         {5000,
          "a file dropped on another",
@@ -287,7 +299,17 @@ TEST_F(Actions, EveryCodeOfTheTableReachesItsLevelOrBeepsOnce) {
              shell_state.drop_target = 3;
          },
          {}},
-        {5003, "a file dropped on a directory", false, LEVEL_INPUT, 0, nullptr, {}},
+        {5003,
+         "a file dropped on a directory, refused",
+         true,
+         LEVEL_INPUT,
+         0,
+         [] {
+             settings.prompt_copy = 1;
+             shell_state.drag_source = entries.current_entry;
+             on("alpha");
+         },
+         {text('n')}},
         {6000, "a new icon, cancelled", true, LEVEL_RESCAN, 0, nullptr, {ESC}},
         {6001, "an icon edited, cancelled", true, LEVEL_RELAYOUT, 0, [] { on_icon(2); }, {ESC}},
         {6002,
@@ -360,18 +382,21 @@ TEST_F(Actions, BuiltRowsCarryOutTheirAction) {
 }
 
 // Del with a typed or dropped name means the file, and a Del from an icon's own command never
-// removes that icon: both are the delete of files, which the shell does not have.
+// removes that icon.
 TEST_F(Actions, DelRemovesAnIconOnlyFromTheKeyboard) {
     for (const bool typed_name : {true, false}) {
+        SCOPED_TRACE(typed_name ? "a typed name" : "an icon's own command");
         prepare();
+        drive_.write("c/WORK/B.TXT", "b");
+        settings.prompt_delete = 0;
         on_icon(2);
         shell_state.typed_argument = typed_name;
+        copy_setting(shell_state.selected_name, SETTING_TEXT_SIZE, "B.TXT");
         command_state.from_started_icon = !typed_name;
-        const int beeps = speaker.beeps;
         int16_t code = KEY_DEL;
-        EXPECT_EQ(dispatch(code), LEVEL_INPUT);
+        EXPECT_EQ(dispatch(code), typed_name ? LEVEL_RESCAN : LEVEL_INPUT);
         EXPECT_EQ(icon_bar.count, 4);
-        EXPECT_EQ(speaker.beeps, beeps + 1);
+        EXPECT_EQ(fs::exists(root_ / "c" / "WORK" / "B.TXT"), !typed_name);
     }
 }
 
