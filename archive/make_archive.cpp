@@ -9,6 +9,7 @@
 #include "dos/dos.h"
 #include "dos/hooks.h"
 #include "filemgr/entry_table.h"
+#include "filemgr/file_operations.h"
 #include "filemgr/panel_view.h"
 #include "filemgr/paths.h"
 #include "gfx/mouse.h"
@@ -231,5 +232,41 @@ int make_archive(char* name, const char* list, DosWindowRunner run) {
     hook_critical_errors();
     remove_archive_list(list);
     directory_part(name);
+    return KEY_ENTER;
+}
+
+bool build_unarchive_command(char* command, size_t size, const char* unarchiver,
+                             const char* archive, const char* destination) {
+    if (size == 0) return false;
+    command[0] = '\0';
+    if (std::strlen(unarchiver) + std::strlen(archive) + std::strlen(destination) + 3 > size)
+        return false;
+    append(command, size, unarchiver);
+    append(command, size, " ");
+    const size_t start = std::strlen(command);
+    append(command, size, archive);
+    for (char* c = command + start; *c != '\0'; ++c)
+        *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    append(command, size, " ");
+    append(command, size, destination);
+    return true;
+}
+
+int unpack_archive(const char* archive, uint8_t kind, char* destination, DosWindowRunner run) {
+    if (kind != KIND_ZIP) {
+        report_archive_message(MESSAGE_COLOUR_DEFAULT, "Not a ZIP archive name");
+        return 0;
+    }
+    // An empty answer (0) runs nothing, as a cancel does.
+    if (prompt("Destination:", destination, UNPACK_DESTINATION_LENGTH) != KEY_ENTER) return 0;
+    strip_trailing_slash(destination);
+    if (!check_destination(destination, DRIVE_PATHS_UNCHECKED)) return 0;
+    char command[UNARCHIVE_COMMAND_SIZE];
+    if (!build_unarchive_command(command, sizeof command, settings.unarchiver, archive,
+                                 destination))
+        return 0;
+    unhook_keyboard();
+    run("UNZIP ARCHIVE", command);
+    hook_keyboard();
     return KEY_ENTER;
 }

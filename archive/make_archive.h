@@ -66,6 +66,11 @@ void remove_archive_list(const char* list);
 // archiver ran, else 0 (cancelled, the wipe refused, or an old list that could not go).
 int make_archive(char* name, const char* list, DosWindowRunner run);
 
+// The unarchiver's command: unarchiver, a blank, the archive's name in upper case, a blank and
+// the destination. False, with nothing built, when they do not fit whole.
+bool build_unarchive_command(char* command, size_t size, const char* unarchiver,
+                             const char* archive, const char* destination);
+
 // U and Alt-U: archive (a file of the given kind) unpacked into "Destination:", which
 // destination holds (room for 81 characters), with the keyboard hook out around the window
 // "UNZIP ARCHIVE". "Not a ZIP archive name" for any other kind. 13 when the unarchiver ran,

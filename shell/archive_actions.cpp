@@ -16,3 +16,15 @@ Level make_zip_archive(int16_t&, Level done) {
     shell_state.command_line[0] = '\0';
     return done;
 }
+
+Level unzip_archive(int16_t&, Level done) {
+    const bool on_entry = !panel_empty() && entries.current_entry >= entries.icon_count &&
+                          entries.current_entry < entries.entry_count;
+    if (!shell_state.typed_argument && !on_entry) return LEVEL_INPUT;
+    const char* name = shell_state.selected_name;
+    const uint8_t kind = shell_state.typed_argument ? static_cast<uint8_t>(classify_name(name))
+                                                    : entries.kind[entries.current_entry];
+    if (unpack_archive(name, kind, shell_state.destination_path, run_in_dos_window) == 0)
+        return LEVEL_INPUT;
+    return done;
+}

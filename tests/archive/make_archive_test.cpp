@@ -484,4 +484,81 @@ TEST_F(MakeArchive, AListThatCannotBeMade) {
     fs::permissions(list_host, fs::perms::owner_write, fs::perm_options::add);
 }
 
+// U and Alt-U on the emulated PC: the kind check, the "Destination:" prompt, the destination
+// check that leaves drive-letter paths to the unarchiver, and the command in its window.
+class Unpack : public MakeArchive {
+  protected:
+    int unpack(const char* archive, uint8_t kind, std::vector<Event> events) {
+        fe.set(std::move(events));
+        const int result = unpack_archive(archive, kind, destination_, record_run);
+        EXPECT_FALSE(fe.starved()) << "the unpacking did not end on its events";
+        EXPECT_TRUE(fe.finished()) << "the unpacking ended before its last event";
+        return result;
+    }
+    char destination_[SETTING_TEXT_SIZE] = {};
+};
+
+TEST_F(Unpack, OnlyTheZipKindIsUnpacked) {
+    for (uint8_t kind : {KIND_OTHER, KIND_LZH, KIND_EXE, KIND_DIRECTORY}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        clear_last_archive_message();
+        EXPECT_EQ(unpack("NOTES.TXT", kind, {}), 0);
+        EXPECT_STREQ(last_archive_message.text, "Not a ZIP archive name");
+        EXPECT_EQ(last_archive_message.colour, 7);
+        EXPECT_TRUE(runs.empty());
+    }
+}
+
+TEST_F(Unpack, TheCommandInItsWindowWithOnlyTheKeyboardHookOut) {
+    EXPECT_EQ(unpack("docs.zip", KIND_ZIP, typed("D:\\OUT\\", {key(HostKey::ENTER)})), 13);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].title, "UNZIP ARCHIVE");
+    EXPECT_EQ(runs[0].command, "ovunzip -d DOCS.ZIP D:\\OUT");
+    EXPECT_FALSE(runs[0].keyboard_hooked);
+    EXPECT_TRUE(runs[0].critical_hooked);
+    EXPECT_TRUE(dos_hooks.keyboard_hooked);
+    EXPECT_STREQ(destination_, "D:\\OUT") << "the trailing backslash dropped";
+    EXPECT_FALSE(fs::exists(drive.host("OUT"))) << "made by the unarchiver, not the shell";
+}
+
+TEST_F(Unpack, AnEmptyOrCancelledAnswerRunsNothing) {
+    EXPECT_EQ(unpack("DOCS.ZIP", KIND_ZIP, {key(HostKey::ENTER)}), 0);
+    std::strcpy(destination_, "D:\\OUT");
+    EXPECT_EQ(unpack("DOCS.ZIP", KIND_ZIP, {key(HostKey::ESCAPE)}), 0);
+    EXPECT_TRUE(runs.empty());
+}
+
+TEST_F(Unpack, AMissingRelativeDestinationIsAskedFor) {
+    // No: nothing made, nothing run.
+    EXPECT_EQ(unpack("DOCS.ZIP", KIND_ZIP, typed("NEW", {key(HostKey::ENTER), text('n')})), 0);
+    EXPECT_STREQ(shown_texts.last_message, "NEW no found, create (y/n)?");
+    EXPECT_TRUE(runs.empty());
+    EXPECT_FALSE(fs::exists(drive.host("NEW")));
+    // Yes: made, then unpacked into it.
+    destination_[0] = '\0';
+    EXPECT_EQ(unpack("DOCS.ZIP", KIND_ZIP, typed("NEW/", {key(HostKey::ENTER), text('y')})), 13);
+    EXPECT_TRUE(fs::is_directory(drive.host("NEW")));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].command, "ovunzip -d DOCS.ZIP NEW");
+    // There already: no question.
+    runs.clear();
+    EXPECT_EQ(unpack("DOCS.ZIP", KIND_ZIP, {key(HostKey::ENTER)}), 13);
+    ASSERT_EQ(runs.size(), 1u);
+}
+
+TEST_F(Unpack, LongTextsAreTakenWhole) {
+    const std::string unarchiver = "ovunzip -d" + std::string(70, 'U');
+    const std::string archive = std::string(76, 'A') + ".ZIP";
+    const std::string destination = "D:\\" + std::string(77, 'D');
+    std::strcpy(settings.unarchiver, unarchiver.c_str());
+    char command[UNARCHIVE_COMMAND_SIZE];
+    ASSERT_TRUE(build_unarchive_command(command, sizeof command, settings.unarchiver,
+                                        archive.c_str(), destination.c_str()));
+    EXPECT_EQ(std::string(command), unarchiver + " " + archive + " " + destination);
+    EXPECT_EQ(std::strlen(command), 242u);
+    EXPECT_FALSE(build_unarchive_command(command, 242, settings.unarchiver, archive.c_str(),
+                                         destination.c_str()));
+    EXPECT_STREQ(command, "") << "nothing cut";
+}
+
 }  // namespace
