@@ -227,4 +227,102 @@ TEST_F(Archives, WipeOffTheFloppiesAndAListThatCannotBeMadeRunNothing) {
     EXPECT_EQ(member("after.json", "last_program"), "\"\"") << "nothing ran";
 }
 
+// DOCS.ZIP for the unpacking: docs/readme.txt and top.txt, with bytes a text conversion would
+// change, under the long name "My Docs.zip", which the panel lists as mydocs~1.zip.
+const std::string README = std::string("readme\r\nline two\n\0\xff\x1a end", 23);
+const std::string TOP = "top\r\n";
+
+class Unpacking : public Archives {
+  protected:
+    void SetUp() override {
+        Archives::SetUp();
+        if (!have_zip()) GTEST_SKIP() << "zip and unzip are not installed";
+        const fs::path source = dir_->root() / "source";
+        fs::create_directories(source / "docs");
+        dir_->write(source / "docs" / "readme.txt", README);
+        dir_->write(source / "top.txt", TOP);
+        ASSERT_EQ(std::system(("cd " + quoted(source) + " && zip -q -X " +
+                               quoted(work() / "My Docs.zip") + " docs/readme.txt top.txt")
+                                  .c_str()),
+                  0);
+    }
+    // The panel's last entry is the archive, the one before it d.txt.
+    static std::string on_archive() { return "key End\n"; }
+    static std::string on_text_file() { return "key End\nkey Up\n"; }
+    void expect_unpacked(const fs::path& into) const {
+        EXPECT_EQ(dir_->read(into / "docs" / "readme.txt"), README);
+        EXPECT_EQ(dir_->read(into / "top.txt"), TOP);
+    }
+};
+
+TEST_F(Unpacking, ATextFileIsNoArchive) {
+    ASSERT_EQ(run(on_text_file() + "key U\nstate u.json\nkey Enter\nkey Alt-U\nstate alt.json\n"
+                                   "key Enter\nstate after.json\n"),
+              0);
+    for (const char* file : {"u.json", "alt.json"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(member(file, "message"), "\"Not a ZIP archive name\"");
+        EXPECT_EQ(member(file, "message_colour"), "7");
+        EXPECT_EQ(member(file, "prompt"), "\"\"");
+    }
+    EXPECT_EQ(member("after.json", "last_message"), "\"Not a ZIP archive name\"");
+    EXPECT_EQ(member("after.json", "last_program"), "\"\"");
+}
+
+TEST_F(Unpacking, IntoADriveLetterDestinationTheUnarchiverMakes) {
+    ASSERT_EQ(run(on_archive() + "key U\nstate prompt.json\ntype C:\\OUT\\\nkey Enter\nwait 5000\n"
+                                 "text unzip.txt\nkey x\nstate after.json\n"),
+              0);
+    EXPECT_EQ(member("prompt.json", "prompt"), "\"Destination:\"");
+    const std::string text = dir_->read(dir_->root() / "unzip.txt");
+    EXPECT_EQ(text.substr(0, 14), " UNZIP ARCHIVE") << text;
+    // The long name reaches the command line as its 8.3 name; the real file is unpacked.
+    EXPECT_NE(text.find("\n\novunzip -d MYDOCS~1.ZIP C:\\OUT\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Press a key to continue..."), std::string::npos) << text;
+    expect_unpacked(c() / "OUT");
+    EXPECT_EQ(member("after.json", "destination_path"), dumped("C:\\OUT"));
+    EXPECT_EQ(member("after.json", "last_program"), dumped("C:\\OV\\OVUNZIP"));
+    EXPECT_EQ(member("after.json", "dialog"), "\"\"");
+}
+
+TEST_F(Unpacking, AnEmptyAnswerRunsNothing) {
+    ASSERT_EQ(run(on_archive() + "key Alt-U\nkey Enter\nstate after.json\n"), 0);
+    EXPECT_EQ(member("after.json", "prompt"), "\"\"");
+    EXPECT_EQ(member("after.json", "message"), "\"\"");
+    EXPECT_EQ(member("after.json", "last_program"), "\"\"");
+    EXPECT_FALSE(fs::exists(work() / "docs"));
+    EXPECT_FALSE(fs::exists(work() / "top.txt"));
+}
+
+TEST_F(Unpacking, AMissingRelativeDestinationIsAskedForAndMade) {
+    // No: nothing made, nothing run; yes: made and filled.
+    ASSERT_EQ(run(on_archive() +
+                  "key U\ntype NEW\nkey Enter\nstate ask.json\nkey n\n"
+                  "state refused.json\n" +
+                  on_archive() + "key U\nkey Enter\nkey y\nwait 5000\nkey x\nstate after.json\n"),
+              0);
+    EXPECT_EQ(member("ask.json", "message"), "\"NEW no found, create (y/n)?\"");
+    EXPECT_EQ(member("refused.json", "last_program"), "\"\"");
+    EXPECT_EQ(member("refused.json", "destination_path"), "\"NEW\"");
+    expect_unpacked(work() / "NEW");
+    EXPECT_EQ(member("after.json", "last_program"), dumped("C:\\OV\\OVUNZIP"));
+}
+
+// The "Unarchive" menu icon asks for the file: a typed name's kind is its extension.
+TEST_F(Unpacking, ATypedName) {
+    const std::string unarchive = "click 440 60\n";
+    ASSERT_EQ(run(unarchive +
+                  "state asked.json\ntype D.TXT\nkey Enter\nstate text.json\n"
+                  "key Enter\n" +
+                  unarchive +
+                  "type mydocs~1.zip\nkey Enter\ntype B:\\UN/\nkey Enter\n"
+                  "wait 5000\ntext unzip.txt\nkey x\n"),
+              0);
+    EXPECT_EQ(member("asked.json", "prompt"), "\"File to unarchive:\"");
+    EXPECT_EQ(member("text.json", "message"), "\"Not a ZIP archive name\"");
+    const std::string text = dir_->read(dir_->root() / "unzip.txt");
+    EXPECT_NE(text.find("\n\novunzip -d MYDOCS~1.ZIP B:\\UN\n"), std::string::npos) << text;
+    expect_unpacked(b() / "UN");
+}
+
 }  // namespace
