@@ -92,7 +92,7 @@ class Archives : public testing::Test {
 };
 
 TEST_F(Archives, TheDialogOnTheScreenAndInTheDump) {
-    std::string script = "key z\nshot open.png\nstate open.json\n";
+    std::string script = "key Alt-Z\nshot open.png\nstate open.json\n";
     script += "key F2\nkey F3\nkey F4\nkey F5\nkey F6\nshot ticked.png\nstate ticked.json\n";
     for (int i = 0; i < 5; ++i)
         script += "click " + std::to_string(BOX_CENTRE_X) + " " +
@@ -103,7 +103,7 @@ TEST_F(Archives, TheDialogOnTheScreenAndInTheDump) {
     script += "key F1\nkey c\nstate closed.json\n";
     script += "key z\nkey Alt-M\n" + std::string("key Right\n") + "key Right\nkey Right\n" +
               "key Right\nkey Right\nkey Right\nkey Right\nkey Right\nkey Enter\n" +
-              "state moved_away.json\nkey Alt-Z\nmove 600 450\nshot moved.png\nstate "
+              "state moved_away.json\nkey z\nmove 600 450\nshot moved.png\nstate "
               "moved.json\nkey Esc\n";
     ASSERT_EQ(run(script), 0);
 
@@ -228,7 +228,8 @@ TEST_F(Archives, WipeOffTheFloppiesAndAListThatCannotBeMadeRunNothing) {
 }
 
 // DOCS.ZIP for the unpacking: docs/readme.txt and top.txt, with bytes a text conversion would
-// change, under the long name "My Docs.zip", which the panel lists as mydocs~1.zip.
+// change, under a long name a command shell would act on, "My Docs;$(touch P).zip", which the
+// panel lists as mydocs~1.zip.
 const std::string README = std::string("readme\r\nline two\n\0\xff\x1a end", 23);
 const std::string TOP = "top\r\n";
 
@@ -241,10 +242,11 @@ class Unpacking : public Archives {
         fs::create_directories(source / "docs");
         dir_->write(source / "docs" / "readme.txt", README);
         dir_->write(source / "top.txt", TOP);
-        ASSERT_EQ(std::system(("cd " + quoted(source) + " && zip -q -X " +
-                               quoted(work() / "My Docs.zip") + " docs/readme.txt top.txt")
-                                  .c_str()),
-                  0);
+        ASSERT_EQ(
+            std::system(("cd " + quoted(source) + " && zip -q -X " +
+                         quoted(work() / "My Docs;$(touch P).zip") + " docs/readme.txt top.txt")
+                            .c_str()),
+            0);
     }
     // The panel's last entry is the archive, the one before it d.txt.
     static std::string on_archive() { return "key End\n"; }
@@ -252,6 +254,8 @@ class Unpacking : public Archives {
     void expect_unpacked(const fs::path& into) const {
         EXPECT_EQ(dir_->read(into / "docs" / "readme.txt"), README);
         EXPECT_EQ(dir_->read(into / "top.txt"), TOP);
+        for (const fs::path& where : {work(), into, c(), dir_->root()})
+            EXPECT_FALSE(fs::exists(where / "P")) << "a name ran as a command in " << where;
     }
 };
 
