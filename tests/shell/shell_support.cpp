@@ -14,6 +14,14 @@ Rgb shown(int r6, int g6, int b6) {
     return Rgb{r6 * 255 / 63, g6 * 255 / 63, b6 * 255 / 63};
 }
 
+int count_in(const Shot& shot, int x1, int y1, int x2, int y2, const Rgb& colour) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            n += shot.at(x, y) == colour;
+    return n;
+}
+
 int Shot::count(const Rgb& colour) const {
     int n = 0;
     for (const Rgb& p : pixels)

@@ -26,6 +26,9 @@ struct Shot {
     int count(const Rgb& colour) const;
 };
 
+// The pixels in a rectangle that have a colour.
+int count_in(const Shot& shot, int x1, int y1, int x2, int y2, const Rgb& colour);
+
 std::string read_file(const fs::path& path);
 
 class ShellDirectory {
