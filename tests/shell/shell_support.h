@@ -31,6 +31,9 @@ int count_in(const Shot& shot, int x1, int y1, int x2, int y2, const Rgb& colour
 
 std::string read_file(const fs::path& path);
 
+// A text's lines, without their line ends (a text dump's rows).
+std::vector<std::string> lines_of(const std::string& text);
+
 class ShellDirectory {
   public:
     // C: is root/drive; the program directory C:\OV holds copies of ov, OV.INI, OV.DAT and
