@@ -17,13 +17,26 @@ Level make_zip_archive(int16_t&, Level done) {
     return done;
 }
 
+namespace {
+
+// A typed name's kind is that of its last part: the dots of "..\DOCS.ZIP" or of a directory
+// "C:\OLD.V1\DOCS.ZIP" are not its extension.
+uint8_t kind_of_typed_name(const char* name) {
+    const char* last = name;
+    for (const char* c = name; *c != '\0'; ++c)
+        if (*c == '\\' || *c == '/' || *c == ':') last = c + 1;
+    return classify_name(last);
+}
+
+}  // namespace
+
 Level unzip_archive(int16_t&, Level done) {
     const bool on_entry = !panel_empty() && entries.current_entry >= entries.icon_count &&
                           entries.current_entry < entries.entry_count;
     if (!shell_state.typed_argument && !on_entry) return LEVEL_INPUT;
     const char* name = shell_state.selected_name;
-    const uint8_t kind = shell_state.typed_argument ? static_cast<uint8_t>(classify_name(name))
-                                                    : entries.kind[entries.current_entry];
+    const uint8_t kind =
+        shell_state.typed_argument ? kind_of_typed_name(name) : entries.kind[entries.current_entry];
     if (unpack_archive(name, kind, shell_state.destination_path, run_in_dos_window) == 0)
         return LEVEL_INPUT;
     return done;

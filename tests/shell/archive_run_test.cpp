@@ -312,20 +312,22 @@ TEST_F(Unpacking, AMissingRelativeDestinationIsAskedForAndMade) {
     EXPECT_EQ(member("after.json", "last_program"), dumped("C:\\OV\\OVUNZIP"));
 }
 
-// The "Unarchive" menu icon asks for the file: a typed name's kind is its extension.
+// The "Unarchive" menu icon asks for the file: a typed name's kind is the extension of its last
+// part.
 TEST_F(Unpacking, ATypedName) {
     const std::string unarchive = "click 440 60\n";
     ASSERT_EQ(run(unarchive +
                   "state asked.json\ntype D.TXT\nkey Enter\nstate text.json\n"
                   "key Enter\n" +
                   unarchive +
-                  "type mydocs~1.zip\nkey Enter\ntype B:\\UN/\nkey Enter\n"
+                  "type ..\\WORK\\mydocs~1.zip\nkey Enter\ntype B:\\UN/\nkey Enter\n"
                   "wait 5000\ntext unzip.txt\nkey x\n"),
               0);
     EXPECT_EQ(member("asked.json", "prompt"), "\"File to unarchive:\"");
     EXPECT_EQ(member("text.json", "message"), "\"Not a ZIP archive name\"");
     const std::string text = dir_->read(dir_->root() / "unzip.txt");
-    EXPECT_NE(text.find("\n\novunzip -d MYDOCS~1.ZIP B:\\UN\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n\novunzip -d ..\\WORK\\MYDOCS~1.ZIP B:\\UN\n"), std::string::npos)
+        << text;
     expect_unpacked(b() / "UN");
 }
 
