@@ -387,6 +387,19 @@ TEST_F(FileOps, LockAndUnlockFromTheKeysAndTheMenuIcons) {
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
+// Locking a tagged file that is locked already changes nothing, so the panel is not read
+// again and the tag stays; unlocking it reads the panel again, which clears the tag.
+TEST_F(FileOps, LockReadsThePanelAgainOnlyWhenAFileChanged) {
+    run(on(LOCKED) + "key x\nkey l\nstate same.json\nkey u\nstate changed.json\n");
+    const std::string same = state("same.json");
+    EXPECT_EQ(entry_member(same, "locked.txt", "tag"), "3");
+    EXPECT_EQ(entry_member(same, "locked.txt", "read_only"), "true");
+    const std::string changed = state("changed.json");
+    EXPECT_EQ(entry_member(changed, "locked.txt", "tag"), "0");
+    EXPECT_EQ(entry_member(changed, "locked.txt", "read_only"), "false");
+    EXPECT_EQ(json_member(changed, "current_entry"), std::to_string(2 + LOCKED)) << "kept";
+}
+
 // "/" shows "xcopy " and the entry's full path on the status line, drawn from x 8 where the
 // path was: the old text's glyphs move 48 pixels right, behind "xcopy ".
 TEST_F(FileOps, TheCopySourceShowsOnTheStatusLine) {
