@@ -1,5 +1,5 @@
-// The help file's list of panel keys against the action table: a key whose action the shell
-// does not have only beeps, and the help must say so; a key that works must not be said to
+// The help file's list of panel keys against the action table: a key the table holds no row
+// for only beeps, and the help must say so; a key that has its action must not be said to
 // beep.
 #include <gtest/gtest.h>
 
@@ -44,8 +44,7 @@ std::vector<std::string> keys_of(const std::string& line) {
 }
 
 bool beeps(int16_t code) {
-    const ActionRow* row = find_action(code);
-    return row == nullptr || row->run == action_not_built;
+    return find_action(code) == nullptr;
 }
 
 TEST(HelpKeys, TheHelpSaysWhichPanelKeysOnlyBeep) {
