@@ -240,6 +240,20 @@ TEST_F(DiskRun, TheCommandsRunWithTheKeyboardHookOut) {
     session("Format", {left(std::string("key f\nkey Enter\n") + UNTIL_IT_ENDS + "key Ctrl-C\n")});
 }
 
+// Once GO is chosen the dialog is closed: the DOS window running its command is no dialog.
+TEST_F(DiskRun, TheDialogIsClosedWhileItsCommandRuns) {
+    for (const char* key : {"key =\n", "key f\n"}) {
+        SCOPED_TRACE(key);
+        ASSERT_EQ(
+            run(std::string(key) + "key Enter\n" + UNTIL_IT_ENDS + "state run.json\nkey Enter\n"),
+            0)
+            << errors();
+        const std::string json = dir_->state("run.json");
+        EXPECT_EQ(json_member(json_member(json, "ui"), "dialog"), "\"\"") << json;
+        EXPECT_EQ(json_member(json, "disk"), "");
+    }
+}
+
 // A real copy of the disk in A: onto the blank one in B:, then a quick format of A:; the
 // images are read back with mtools; the panel of B: lists the copied files.
 TEST_F(DiskRun, CopyAndQuickFormatOfImageDrivesThroughTheCompanions) {
