@@ -130,3 +130,72 @@ TEST(NotBuilt, EachKeyBeepsOnceWithSoundOnAndNeverWithItOff) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string keys(const std::string& names, int times = 1) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        size_t start = 0;
+        while (start < names.size()) {
+            size_t end = names.find(' ', start);
+            if (end == std::string::npos) end = names.size();
+            out += "key " + names.substr(start, end - start) + "\n";
+            start = end + 1;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// The cursor keys over C:, "..", alpha, beta and 130 files (slots 1 to 134) in each view: where
+// the cursor and the page's first entry end, the page drawn within its bounds.
+TEST(CursorKeys, PageByPageInEachView) {
+    struct Walk {
+        const char* lamps;
+        std::string keys;
+        int top, current;
+    };
+    const std::string icons = "1 1 0 1 1", text = "0 1 0 1 1", lines = "0 1 1 1 1";
+    const Walk walks[] = {
+        {icons.c_str(), keys("PgDn"), 1, 36},
+        {icons.c_str(), keys("PgDn PgDn"), 37, 72},
+        {icons.c_str(), keys("End"), 99, 134},
+        {icons.c_str(), keys("End Home"), 1, 1},
+        {icons.c_str(), keys("End PgUp"), 99, 99},
+        {icons.c_str(), keys("End PgUp PgUp"), 63, 63},
+        {icons.c_str(), keys("Down", 6), 7, 37},
+        {icons.c_str(), keys("End Down"), 99, 134},
+        {icons.c_str(), keys("Right Up"), 1, 1},
+        {icons.c_str(), keys("Right", 36), 2, 36},
+        {icons.c_str(), keys("Right", 37), 2, 37},
+        {icons.c_str(), keys("PgDn PgDn PgUp Left"), 36, 36},
+        {icons.c_str(), keys("Left"), 1, 1},
+        {text.c_str(), keys("PgDn"), 1, 105},
+        {text.c_str(), keys("PgDn PgDn"), 30, 134},
+        {text.c_str(), keys("End"), 30, 134},
+        {text.c_str(), keys("Down"), 1, 2},
+        {text.c_str(), keys("Up"), 1, 1},
+        {text.c_str(), keys("Right"), 1, 22},
+        {text.c_str(), keys("Right", 5), 22, 106},
+        {text.c_str(), keys("Right", 5) + keys("Left"), 22, 85},
+        {text.c_str(), keys("Right", 5) + keys("Left", 4), 22, 22},
+        {text.c_str(), keys("Right", 5) + keys("Left", 5), 1, 1},
+        {lines.c_str(), keys("PgDn"), 1, 21},
+        {lines.c_str(), keys("PgDn PgDn"), 22, 42},
+        {lines.c_str(), keys("End"), 114, 134},
+        {lines.c_str(), keys("Down", 21), 2, 22},
+        {lines.c_str(), keys("Right"), 22, 22},
+    };
+    PanelDirectory dir("cursor_pages");
+    for (const Walk& w : walks) {
+        SCOPED_TRACE(std::string(w.lamps) + ": " + w.keys);
+        dir.set_ini_line("Indicators", std::string("Indicators = ") + w.lamps);
+        ASSERT_EQ(dir.run_in_work("wait 1\n" + w.keys + "state walk.json\n"), 0)
+            << dir.read(dir.root() / "stderr.txt");
+        const std::string json = dir.state("walk.json");
+        EXPECT_EQ(json_member(json, "top_index"), std::to_string(w.top));
+        EXPECT_EQ(json_member(json, "current_entry"), std::to_string(w.current));
+    }
+}
