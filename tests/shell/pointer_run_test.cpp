@@ -382,7 +382,9 @@ TEST_F(PointerRun, ADropOnItselfDoesNothingAndOnAFileAsksForADirectory) {
     run("wait 1\nmove 529 30\nmove " + cell(14) + "\ndown left\nmove 280 240\nmove 250 230\n" +
         "move 260 235\nup left\n" + dump("itself") + "move " + cell(14) + "\ndown left\nmove " +
         cell(16) + "\nup left\n" + dump("on_file") + "key Enter\n" + dump("answered") +
-        "key Alt-X\n");
+        // alpha and the drive C: on themselves: no copy, no tree window.
+        "move " + cell(2) + "\ndown left\nmove 270 112\nup left\n" + dump("alpha") + "move " +
+        cell(0) + "\ndown left\nmove 62 112\nup left\n" + dump("drive") + "key Alt-X\n");
     const std::string itself = state("itself");
     EXPECT_EQ(number(itself, "drag_active"), 0);
     EXPECT_EQ(number(itself, "drop_target"), 15);
@@ -395,7 +397,16 @@ TEST_F(PointerRun, ADropOnItselfDoesNothingAndOnAFileAsksForADirectory) {
     EXPECT_EQ(json_member(on_file, "message"), "\"Select a directory to copy into...\"");
     EXPECT_EQ(json_member(on_file, "message_colour"), "4");
     EXPECT_EQ(json_member(state("answered"), "message"), "\"\"");
+    for (const char* name : {"alpha", "drive"}) {
+        const std::string json = state(name);
+        EXPECT_EQ(number(json, "drop_target"), std::string(name) == "alpha" ? 3 : 1) << name;
+        EXPECT_EQ(json_member(json, "tree"), "") << name;
+        EXPECT_EQ(json_member(json, "dialog"), "\"\"") << name;
+        EXPECT_EQ(json_member(json, "last_message"), json_member(state("answered"), "last_message"))
+            << name;
+    }
     EXPECT_EQ(listing(), 130) << "nothing was copied";
+    EXPECT_TRUE(fs::is_empty(dir_->work() / "ALPHA"));
 }
 
 // Each tool left with Esc: the normal tool and its arrow are back, and the next click on an

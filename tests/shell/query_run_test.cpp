@@ -58,3 +58,28 @@ TEST(QueryTool, ClicksNameTheEntryOrTheMenuIcon) {
 }
 
 }  // namespace
+
+namespace {
+
+// In C:\WORK\ALPHA ".." stands for C:\WORK, not for the root; Esc leaves the tool, and the
+// next click, on C:, only highlights it.
+TEST(QueryTool, TheParentOfADeeperDirectoryIsNamed) {
+    PanelDirectory dir("query_parent", 3);
+    dir.set_ini_line("Indicators", "Indicators = 1 1 0 1 1");
+    // C:\WORK\ALPHA lists C: and "..".
+    ASSERT_EQ(dir.run_as((dir.work() / "ALPHA").string(), (dir.program() / "ov").string(),
+                         std::string("wait 1\n") + QUERY_TOOL +
+                             "click 162 100\nstate parent.json\nkey Esc\nclick 58 100\n"
+                             "state after.json\n"),
+              0)
+        << dir.read(dir.root() / "stderr.txt");
+    const std::string parent = dir.state("parent.json");
+    EXPECT_EQ(json_member(parent, "balloon"), quoted("The WORK directory"));
+    EXPECT_EQ(json_member(parent, "current_path"), quoted("C:\\\\WORK\\\\ALPHA"));
+    const std::string after = dir.state("after.json");
+    EXPECT_EQ(json_member(after, "pointer_tool"), "0");
+    EXPECT_EQ(json_member(after, "current_path"), quoted("C:\\\\WORK\\\\ALPHA"));
+    EXPECT_EQ(json_member(after, "highlighted"), "1");
+}
+
+}  // namespace
