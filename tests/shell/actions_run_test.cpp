@@ -199,3 +199,31 @@ TEST(CursorKeys, PageByPageInEachView) {
         EXPECT_EQ(json_member(json, "current_entry"), std::to_string(w.current));
     }
 }
+
+// Shift-X tags every file and no directory; Ctrl-X, a page further on, clears them all, also
+// those scrolled out of view; the text view's footer counts the bytes each time.
+TEST(Tagging, ShiftXTagsTheFilesCtrlXClearsEveryTag) {
+    PanelDirectory dir("tag_all", 40);
+    dir.set_ini_line("Indicators", "Indicators = 0 1 1 1 1");
+    ASSERT_EQ(dir.run_in_work("wait 1\nkey X\nstate all.json\nkey PgDn\nkey PgDn\nkey Ctrl-X\n"
+                              "state none.json\n"),
+              0)
+        << dir.read(dir.root() / "stderr.txt");
+    const std::string all = dir.state("all.json"), none = dir.state("none.json");
+    // f000 to f039 hold 1 to 40 bytes.
+    EXPECT_EQ(json_member(all, "tagged_bytes"), "820");
+    EXPECT_NE(json_member(all, "footer").find(" 40 files      Tagged 820 bytes"),
+              std::string::npos);
+    EXPECT_NE(all.find("\"name\":\"alpha\",\"kind\":128,\"size\":0,\"tag\":0"), std::string::npos);
+    EXPECT_NE(all.find("\"name\":\"f039.txt\",\"kind\":0,\"size\":40,\"tag\":3"),
+              std::string::npos);
+    size_t tags = 0;
+    for (size_t at = all.find("\"tag\":3"); at != std::string::npos;
+         at = all.find("\"tag\":3", at + 1))
+        ++tags;
+    EXPECT_EQ(tags, 40u);
+    EXPECT_NE(json_member(none, "top_index"), "1") << "the first files are out of view";
+    EXPECT_EQ(none.find("\"tag\":3"), std::string::npos);
+    EXPECT_EQ(json_member(none, "tagged_bytes"), "0");
+    EXPECT_NE(json_member(none, "footer").find("Tagged 0 bytes"), std::string::npos);
+}
