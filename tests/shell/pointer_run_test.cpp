@@ -453,9 +453,10 @@ TEST_F(PointerRun, TagToolClicksTagAndUntag) {
         const std::string f010 = icons ? cell(14) : "48 328";
         const std::string alpha = icons ? cell(2) : "48 136";
         const std::string f012 = icons ? cell(16) : "48 360";
-        run("wait 1\nmove 593 30\nmove 300 300\nclick " + f010 + "\n" + dump("tagged") + "click " +
-            f010 + "\n" + dump("untagged") + "click " + alpha + "\n" + dump("dir") +
-            "key A\nclick " + f012 + "\n" + dump("shift") + "key Alt-X\n");
+        run("wait 1\nmove 593 30\nmove 300 300\nclick " + f010 + "\n" + dump("tagged") +
+            picture("tagged") + "click " + f010 + "\n" + dump("untagged") + picture("untagged") +
+            "click " + alpha + "\n" + dump("dir") + "key A\nclick " + f012 + "\n" + dump("shift") +
+            "key Alt-X\n");
         const std::string tagged = state("tagged");
         EXPECT_NE(tagged.find("\"name\":\"f010.txt\",\"kind\":0,\"size\":11,\"tag\":3"),
                   std::string::npos);
@@ -464,6 +465,17 @@ TEST_F(PointerRun, TagToolClicksTagAndUntag) {
         EXPECT_EQ(number(tagged, "pointer_tool"), 4);
         if (!icons) {
             EXPECT_NE(json_member(tagged, "footer").find("Tagged 11 bytes"), std::string::npos);
+        } else {
+            // The frame of page position 14 (column 2, row 2), from (214, 211) to (314, 272),
+            // in the Icon text colour while tagged, invisible on the desktop when not.
+            const Rgb ink = shown_index(DEFAULT_SCHEME, DEFAULT_SCHEME.icon_text);
+            const Rgb desktop = shown_index(DEFAULT_SCHEME, DEFAULT_SCHEME.desktop);
+            const Shot on = shot("tagged"), off = shot("untagged");
+            for (const auto& [x, y] : {std::pair{220, 211}, std::pair{314, 250},
+                                       std::pair{214, 260}, std::pair{300, 272}}) {
+                EXPECT_EQ(on.at(x, y), ink) << x << "," << y;
+                EXPECT_EQ(off.at(x, y), desktop) << x << "," << y;
+            }
         }
         const std::string untagged = state("untagged");
         EXPECT_EQ(untagged.find("\"tag\":3"), std::string::npos);
