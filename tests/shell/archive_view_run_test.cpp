@@ -112,6 +112,8 @@ TEST(ArchiveView, AZipIsListedAndLeftWithTheHighlightWhereItWas) {
         EXPECT_EQ(members_of(json)[2].name, "Tools");
         EXPECT_EQ(json_member(json, "cells"), json_member(before, "cells"));
         EXPECT_EQ(json_member(json, "footer"), json_member(before, "footer"));
+        // Every slot as before, slot 0 too, which the first member had taken.
+        EXPECT_EQ(json_member(json, "entries"), json_member(before, "entries"));
     }
 }
 
