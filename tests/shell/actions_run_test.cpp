@@ -227,3 +227,37 @@ TEST(Tagging, ShiftXTagsTheFilesCtrlXClearsEveryTag) {
     EXPECT_EQ(json_member(none, "tagged_bytes"), "0");
     EXPECT_NE(json_member(none, "footer").find("Tagged 0 bytes"), std::string::npos);
 }
+
+// A short listing (C:, "..", alpha, beta, f000.txt to f002.txt): clicks on the empty cells
+// after its last entry, in either view and with either button, change nothing; the page never
+// scrolls.
+TEST(ShortListing, EmptyCellsTakeNoClickAndThePageStays) {
+    for (const char* lamps : {"1 1 0 1 1", "0 1 0 1 1"}) {
+        SCOPED_TRACE(lamps);
+        const bool icons = lamps[0] == '1';
+        PanelDirectory dir(std::string("short_") + lamps[0], 3);
+        dir.set_ini_line("Indicators", std::string("Indicators = ") + lamps);
+        // Icon view: page positions 7, 11 and 35; text view: rows 7 and 20, and column 2.
+        const std::string clicks = icons ? "click 162 173\nclick 578 173 right\nclick 578 429\n"
+                                         : "click 48 216\nclick 48 424 right\nclick 260 104\n";
+        ASSERT_EQ(dir.run_in_work(std::string("wait 1\n") + (icons ? "key Right\n" : "key Down\n") +
+                                  "state before.json\n" + clicks + "state clicked.json\n" +
+                                  "key End\nkey Right\nkey Down\nkey PgDn\nstate end.json\n"),
+                  0)
+            << dir.read(dir.root() / "stderr.txt");
+        const std::string before = dir.state("before.json"), end = dir.state("end.json");
+        EXPECT_EQ(json_member(before, "current_entry"), "2");
+        EXPECT_EQ(json_member(before, "highlighted"), "2");
+        const std::string clicked = dir.state("clicked.json");
+        for (const char* member : {"current_entry", "highlighted", "top_index", "cells", "entries",
+                                   "current_path", "pointer_tool", "reader", "dialog", "beeps"})
+            EXPECT_EQ(json_member(clicked, member), json_member(before, member)) << member;
+        // End and the keys after it reach the last entry only.
+        EXPECT_EQ(json_member(end, "top_index"), "1");
+        EXPECT_EQ(json_member(end, "current_entry"), "7");
+        EXPECT_EQ(json_member(end, "current_path"), json_member(before, "current_path"));
+        EXPECT_EQ(json_member(end, "cells"), json_member(before, "cells"));
+        EXPECT_EQ(json_member(end, "reader"), "");
+        EXPECT_EQ(json_member(end, "dialog"), "\"\"");
+    }
+}
