@@ -261,3 +261,26 @@ TEST(ShortListing, EmptyCellsTakeNoClickAndThePageStays) {
         EXPECT_EQ(json_member(end, "dialog"), "\"\"");
     }
 }
+
+// x on a file tags it and moves on (Right in the icon view, Down in the text view); on a
+// directory it does nothing and the cursor stays.
+TEST(Tagging, XTagsAndMovesOnButNotOnADirectory) {
+    for (const char* lamps : {"1 1 0 1 1", "0 1 0 1 1"}) {
+        SCOPED_TRACE(lamps);
+        PanelDirectory dir(std::string("x_") + lamps[0], 3);
+        dir.set_ini_line("Indicators", std::string("Indicators = ") + lamps);
+        // Slot 3 alpha, slot 5 f000.txt.
+        const std::string step = lamps[0] == '1' ? "key Right\n" : "key Down\n";
+        ASSERT_EQ(dir.run_in_work("wait 1\n" + step + step + "key x\nstate dir.json\n" + step +
+                                  step + "key x\nstate file.json\n"),
+                  0)
+            << dir.read(dir.root() / "stderr.txt");
+        const std::string on_dir = dir.state("dir.json"), file = dir.state("file.json");
+        EXPECT_EQ(json_member(on_dir, "current_entry"), "3");
+        EXPECT_EQ(on_dir.find("\"tag\":3"), std::string::npos);
+        EXPECT_EQ(json_member(file, "current_entry"), "6");
+        EXPECT_NE(file.find("\"name\":\"f000.txt\",\"kind\":0,\"size\":1,\"tag\":3"),
+                  std::string::npos);
+        EXPECT_EQ(json_member(file, "tagged_bytes"), "1");
+    }
+}
