@@ -83,3 +83,47 @@ TEST(QueryTool, TheParentOfADeeperDirectoryIsNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the query tool the boxes of the title bar, the filter cells and the lamps name their
+// keys and do nothing: the close box leaves nothing, the system menu does not open.
+TEST(QueryTool, TheTopBarsZonesNameTheirKeys) {
+    struct Zone {
+        const char* click;
+        const char* note;
+    };
+    const Zone zones[] = {
+        {"630 10", "Exit"},
+        {"5 5", "System menu"},
+        {"20 30", "Display EXE files"},
+        {"50 30", "Display COM files"},
+        {"80 30", "Display BAT files"},
+        {"110 30", "Display all files"},
+        {"150 30", "Display sub-directories"},
+        {"190 30", "Display user files"},
+        {"230 30", "Switch for text or icons"},
+        {"280 30", "Sort on/off"},
+        {"330 30", "Extended directory"},
+        {"370 30", "Display applications"},
+        {"420 30", "Display files"},
+    };
+    PanelDirectory dir("query_zones", 3);
+    std::string script = std::string("wait 1\n") + QUERY_TOOL + "state before.json\n";
+    int n = 0;
+    for (const Zone& z : zones)
+        script += std::string("click ") + z.click + "\nstate " + std::to_string(n++) + ".json\n";
+    ASSERT_EQ(dir.run_in_work(script), 0) << dir.read(dir.root() / "stderr.txt");
+    const std::string before = dir.state("before.json");
+    n = 0;
+    for (const Zone& z : zones) {
+        SCOPED_TRACE(z.click);
+        const std::string json = dir.state(std::to_string(n++) + ".json");
+        EXPECT_EQ(json_member(json, "balloon"), quoted(z.note));
+        EXPECT_EQ(json_member(json, "pointer_tool"), "1");
+        for (const char* member : {"mask", "indicators", "cells", "dialog", "current_path"})
+            EXPECT_EQ(json_member(json, member), json_member(before, member)) << member;
+    }
+}
+
+}  // namespace
