@@ -129,10 +129,6 @@ TEST(NotBuilt, EachKeyBeepsOnceWithSoundOnAndNeverWithItOff) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 std::string keys(const std::string& names, int times = 1) {
     std::string out;
     for (int i = 0; i < times; ++i) {
@@ -146,8 +142,6 @@ std::string keys(const std::string& names, int times = 1) {
     }
     return out;
 }
-
-}  // namespace
 
 // The cursor keys over C:, "..", alpha, beta and 130 files (slots 1 to 134) in each view: where
 // the cursor and the page's first entry end, the page drawn within its bounds.
@@ -284,3 +278,5 @@ TEST(Tagging, XTagsAndMovesOnButNotOnADirectory) {
         EXPECT_EQ(json_member(file, "tagged_bytes"), "1");
     }
 }
+
+}  // namespace

@@ -57,9 +57,6 @@ TEST(QueryTool, ClicksNameTheEntryOrTheMenuIcon) {
     EXPECT_EQ(json_member(menu, "reader"), "");
 }
 
-}  // namespace
-
-namespace {
 
 // In C:\WORK\ALPHA ".." stands for C:\WORK, not for the root; Esc leaves the tool, and the
 // next click, on C:, only highlights it.
@@ -82,9 +79,6 @@ TEST(QueryTool, TheParentOfADeeperDirectoryIsNamed) {
     EXPECT_EQ(json_member(after, "highlighted"), "1");
 }
 
-}  // namespace
-
-namespace {
 
 // With the query tool the boxes of the title bar, the filter cells and the lamps name their
 // keys and do nothing: the close box leaves nothing, the system menu does not open.
@@ -122,6 +116,79 @@ TEST(QueryTool, TheTopBarsZonesNameTheirKeys) {
         EXPECT_EQ(json_member(json, "balloon"), quoted(z.note));
         EXPECT_EQ(json_member(json, "pointer_tool"), "1");
         for (const char* member : {"mask", "indicators", "cells", "dialog", "current_path"})
+            EXPECT_EQ(json_member(json, member), json_member(before, member)) << member;
+    }
+}
+
+
+// Every key of the query table shows its row's note, in the table's order; keys with no row
+// (Ctrl-A, r, j) show none; none of them is carried out.
+TEST(QueryTool, EveryKeyOfTheTableShowsItsNote) {
+    struct Row {
+        const char* key;
+        const char* note;  // nullptr: no note, the last one stays
+    };
+    const Row rows[] = {
+        {"S", "System menu"},
+        {"h", "About"},
+        {"V", "View background"},
+        {"Tab", "Switch for text or icons"},
+        {"<", "Sort on/off"},
+        {"+", "Extended directory"},
+        {"space", "Display applications"},
+        {"Ctrl-F", "Display files"},
+        {"e", "Display EXE files"},
+        {"c", "Display COM files"},
+        {"b", "Display BAT files"},
+        {"a", "Display all files"},
+        {"d", "Display sub-directories"},
+        {"A", "A floppy"},
+        {"B", "B floppy"},
+        {"C", "C drive"},
+        {"D", "D drive"},
+        {"E", "E drive"},
+        {"F", "F drive"},
+        {"G", "G drive"},
+        {"H", "H drive"},
+        {"o", "Send command to MS-DOS"},
+        {"F1", "Display help file"},
+        {"Del", "Remove"},
+        {"F2", "Save desktop"},
+        {"Z", "Display user files"},
+        {"Enter", "Launch program"},
+        {"v", "Display more info"},
+        {"i", "Install an application"},
+        {"l", "Lock file/list"},
+        {"u", "Unlock file/list"},
+        {"Alt-R", "Read file"},
+        {"s", "Setup"},
+        {"t", "Display tree"},
+        {"y", "Copy file/tagged list"},
+        {"q", "Quit"},
+        {"Alt-W", "Change bar design"},
+        {"z", "Make ZIP archive"},
+        {"Alt-F4", "Exit"},
+        {"Ctrl-A", nullptr},
+        {"r", nullptr},
+        {"j", nullptr},
+    };
+    PanelDirectory dir("query_table", 3);
+    std::string script = std::string("wait 1\n") + QUERY_TOOL + "state before.json\n";
+    int n = 0;
+    for (const Row& r : rows)
+        script += std::string("key ") + r.key + "\nstate " + std::to_string(n++) + ".json\n";
+    ASSERT_EQ(dir.run_in_work(script), 0) << dir.read(dir.root() / "stderr.txt");
+    const std::string before = dir.state("before.json");
+    std::string last;
+    n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        const std::string json = dir.state(std::to_string(n++) + ".json");
+        if (r.note != nullptr) last = quoted(r.note);
+        EXPECT_EQ(json_member(json, "balloon"), last);
+        EXPECT_EQ(json_member(json, "pointer_tool"), "1");
+        for (const char* member : {"settings", "entries", "cells", "dialog", "prompt", "reader",
+                                   "tree", "current_path", "icons"})
             EXPECT_EQ(json_member(json, member), json_member(before, member)) << member;
     }
 }
