@@ -326,8 +326,6 @@ TEST_F(PointerRun, ADragHeldAtTheRightEdgeTurnsToTheLastPage) {
     EXPECT_EQ(json_member(json_member(dropped, "reader"), "path"), "\"C:\\\\WORK\\\\F010.TXT\"");
 }
 
-}  // namespace
-
 // The band's pixels, y 19 to 77 across the screen, that differ between two shots.
 int band_changes(const Shot& a, const Shot& b) {
     int changed = 0;
@@ -494,3 +492,24 @@ TEST_F(PointerRun, TagToolClicksTagAndUntag) {
         EXPECT_EQ(json_member(shift, "current_path"), "\"C:\\\\WORK\"");
     }
 }
+
+// The text view drags nothing: the drag tool's press on f010.txt, let go on alpha, starts no
+// drag, shows no copy and copies nothing; the tool stays.
+TEST_F(PointerRun, TheTextViewDragsNothing) {
+    dir_->set_ini_line("Indicators", "Indicators = 0 1 0 1 1");
+    run("wait 1\nmove 529 30\nmove 48 328\ndown left\n" + dump("pressed") +
+        "move 48 136\nup left\n" + dump("released") + "key Alt-X\n");
+    for (const char* name : {"pressed", "released"}) {
+        const std::string json = state(name);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(number(json, "drag_active"), 0);
+        EXPECT_EQ(number(json, "drop_target"), -1);
+        EXPECT_EQ(number(json, "pointer_tool"), 2);
+        EXPECT_EQ(number(json, "current_entry"), 1);
+        EXPECT_EQ(json_member(json, "status_line"), "\"C:\\\\WORK\"");
+        EXPECT_EQ(json_member(json, "message"), "\"\"");
+    }
+    EXPECT_TRUE(fs::is_empty(dir_->work() / "ALPHA"));
+}
+
+}  // namespace
