@@ -1,7 +1,7 @@
 // ovzip: makes and updates ZIP archives with the archiver conventions of the shell (-a, -u,
 // -d, -p, -r, @LIST) over the host's zip. Every name is a DOS path resolved on the drives:
 // short names and real names both work, nothing leaves its drive, and zip is handed the real
-// host names, literally, in an argument vector.
+// host names, literally, in an argument vector; disk images are staged for it.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,6 +11,7 @@
 #include "platform/host_file.h"
 #include "tools/ovzip/companion.h"
 #include "tools/ovzip/gathering.h"
+#include "tools/ovzip/staging.h"
 
 namespace {
 
@@ -92,8 +93,7 @@ int read_list(const std::string& list, ovzip::Gathering& gathering,
     int result =
         companion::unusable_name(list) ? pc::DOS_FILE_NOT_FOUND : gathering.locate(list, located);
     if (result == pc::DOS_OK && located.entry == nullptr) result = pc::DOS_FILE_NOT_FOUND;
-    std::string text,
-        error = result == pc::DOS_OK ? "" : companion::error_text(list, result, "zip");
+    std::string text, error = result == pc::DOS_OK ? "" : companion::error_text(list, result);
     if (result == pc::DOS_OK && !pc::read_regular_file(located.host, LIST_MAX_BYTES, text, error))
         result = pc::DOS_ACCESS_DENIED;
     if (result != pc::DOS_OK) {
@@ -133,8 +133,8 @@ int locate_archive(const std::string& archive, ovzip::Gathering& gathering,
     std::string path = companion::with_default_extension(archive, ".ZIP");
     int result = gathering.locate(path, located);
     if (result != pc::DOS_OK) {
-        say(PROGRAM, companion::printable(path) + ": " +
-                         companion::error_text(path, result, "zip") + NOTHING_CHANGED);
+        say(PROGRAM, companion::printable(path) + ": " + companion::error_text(path, result) +
+                         NOTHING_CHANGED);
         return STATUS_BAD_INPUT;
     }
     if (located.entry != nullptr && located.entry->kind == pc::DosEntryKind::DIRECTORY) {
@@ -188,10 +188,12 @@ int main(int argc, char** argv) {
         say(PROGRAM, "disk spanning is not available" + NOTHING_CHANGED);
         return STATUS_FAILED;
     }
+    companion::ImageStaging staging;
+    if (!staging.stage(PROGRAM)) return STATUS_FAILED;
     ovzip::Gathering gathering(request.choices);
     if (int result = gathering.open(); result != pc::DOS_OK) {
-        say(PROGRAM, "the current directory: " + companion::error_text(".", result, "zip") +
-                         NOTHING_CHANGED);
+        say(PROGRAM,
+            "the current directory: " + companion::error_text(".", result) + NOTHING_CHANGED);
         return STATUS_FAILED;
     }
     ovzip::Located archive;
@@ -210,5 +212,6 @@ int main(int argc, char** argv) {
     command.push_back(archive.host);
     command.push_back("--");
     command.insert(command.end(), names.begin(), names.end());
-    return companion::run_tool(PROGRAM, zip, command, gathering.here());
+    int status = companion::run_tool(PROGRAM, zip, command, gathering.here());
+    return staging.write_back(PROGRAM) ? status : STATUS_FAILED;
 }
