@@ -73,16 +73,51 @@ std::string dos_path_of(const Target& t) {
     return text + (t.dos_name.empty() ? upper_ascii(t.name) : t.dos_name);
 }
 
+bool elf_magic(const char* magic, size_t n) {
+    return n == 4 && std::memcmp(magic,
+                                 "\x7f"
+                                 "ELF",
+                                 4) == 0;
+}
+
+bool script_magic(const char* magic, size_t n) {
+    return n >= 2 && magic[0] == '#' && magic[1] == '!';
+}
+
+bool dos_magic(const char* magic, size_t n) {
+    return n >= 2 && ((magic[0] == 'M' && magic[1] == 'Z') || (magic[0] == 'Z' && magic[1] == 'M'));
+}
+
+// The first bytes of a file on an image, read through the driver.
+int image_magic(const std::string& dos_path, char (&magic)[4], size_t& n) {
+    uint32_t done = 0;
+    int handle = -1;
+    int result = dos_open(dos_path.c_str(), OPEN_READ, handle);
+    if (result == DOS_OK) {
+        result = dos_read(handle, magic, sizeof magic, done);
+        dos_close(handle);
+    }
+    n = done;
+    return result;
+}
+
 // A file on a disk image has no host file (its host path stays empty): it is found by its
-// full DOS path alone, with no execute permission to ask for, so that starting it says why it
-// cannot run.
-bool candidate_on_image(const std::string& dos_path, FoundProgram& found) {
+// full DOS path alone, so that starting it says why it cannot run. With no execute permission
+// there, a name that needs one (a bare name) must begin as a program of this computer does.
+bool candidate_on_image(const std::string& dos_path, bool need_execute, FoundProgram& found) {
     uint8_t attributes = 0;
     std::string full;
     if (dos_get_attributes(dos_path.c_str(), attributes) != DOS_OK ||
         (attributes & (ATTR_DIRECTORY | ATTR_VOLUME)) != 0 ||
         image_full_path(dos_path.c_str(), full) != DOS_OK)
         return false;
+    if (need_execute) {
+        char magic[4] = {};
+        size_t n = 0;
+        if (image_magic(dos_path, magic, n) != DOS_OK ||
+            !(elf_magic(magic, n) || script_magic(magic, n)))
+            return false;
+    }
     found.host_path.clear();
     found.dos_path = full;
     return true;
@@ -90,7 +125,7 @@ bool candidate_on_image(const std::string& dos_path, FoundProgram& found) {
 
 // A regular file at the DOS path, with its host path and full DOS path.
 bool candidate_file(const std::string& dos_path, bool need_execute, FoundProgram& found) {
-    if (on_image(dos_path.c_str())) return candidate_on_image(dos_path, found);
+    if (on_image(dos_path.c_str())) return candidate_on_image(dos_path, need_execute, found);
     Target t;
     if (resolve(dos_path.c_str(), t) != DOS_OK || !t.exists || t.is_root) return false;
     struct stat st;
@@ -149,21 +184,6 @@ bool same_file_as_self(const struct stat& st) {
            self.st_ino == st.st_ino;
 }
 
-bool elf_magic(const char* magic, size_t n) {
-    return n == 4 && std::memcmp(magic,
-                                 "\x7f"
-                                 "ELF",
-                                 4) == 0;
-}
-
-bool script_magic(const char* magic, size_t n) {
-    return n >= 2 && magic[0] == '#' && magic[1] == '!';
-}
-
-bool dos_magic(const char* magic, size_t n) {
-    return n >= 2 && ((magic[0] == 'M' && magic[1] == 'Z') || (magic[0] == 'Z' && magic[1] == 'M'));
-}
-
 // A DOS program runs in dosbox, which mounts the drives (an image as its disk).
 int dosbox_kind(FoundProgram& found, std::string& reason) {
     std::string dosbox;
@@ -184,14 +204,8 @@ int classify_on_image(FoundProgram& found, std::string& reason) {
         return DOS_OK;
     }
     char magic[4] = {};
-    uint32_t n = 0;
-    int handle = -1;
-    int result = dos_open(found.dos_path.c_str(), OPEN_READ, handle);
-    if (result == DOS_OK) {
-        result = dos_read(handle, magic, sizeof magic, n);
-        dos_close(handle);
-    }
-    if (result != DOS_OK) {
+    size_t n = 0;
+    if (int result = image_magic(found.dos_path, magic, n); result != DOS_OK) {
         reason = dos_error_text(result);
         return result;
     }

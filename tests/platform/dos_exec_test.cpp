@@ -466,11 +466,16 @@ TEST_F(DosExecImage, ProgramsOfThisComputerAreRefusedOnADiskImageWithTheReason) 
     EXPECT_EQ(read_file(c() / "GO.TXT"), "from the disk\r\n");
 }
 
-// The interpreter says the reason on the screen, and DIR lists the disk.
+// The interpreter says the reason on the screen, and DIR lists the disk; a bare name that is
+// no program gives way to the batch file of that name, as a file without execute permission
+// does on a directory drive.
 TEST_F(DosExecImage, TheInterpreterSaysWhyAndListsTheDisk) {
+    put("A:\\GO", "not a program");
     pc::Interpreter interpreter;
     interpreter.run_line("A:\\RUN");
     interpreter.run_line("A:");
+    interpreter.run_line("GO");
+    EXPECT_EQ(read_file(c() / "GO.TXT"), "from the disk\r\n");
     interpreter.run_line("dir");
     const std::string screen = screen_text();
     EXPECT_NE(screen.find("Cannot run RUN: A: is a disk image; a program of this computer cannot "
@@ -479,4 +484,5 @@ TEST_F(DosExecImage, TheInterpreterSaysWhyAndListsTheDisk) {
         << screen;
     EXPECT_NE(screen.find(" Directory of A:\\\n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("ONE      TXT         3"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Cannot run GO"), std::string::npos) << screen;
 }
