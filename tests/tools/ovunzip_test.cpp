@@ -264,6 +264,19 @@ TEST_F(OvunzipTest, DiskImagesAreStagedForUnzipAndTheFilesWrittenBack) {
     EXPECT_TRUE(fs::is_empty(host("tmp")));
 }
 
+// An archive and a destination typed by their long names on a disk are the ones stored so.
+TEST_F(OvunzipTest, LongNamesOnADiskNameItsFiles) {
+    const std::string a = host("a.img").string();
+    fat12_test::mformat(a, 1440);
+    fat12_test::mcopy(a, host("d/ARC.ZIP").string(), "/My Archive.zip");
+    fat12_test::mtools_do("mmd", a, {"::/Unpacked Here"});
+    RunResult r = ovunzip({"--image=A:=" + a, "A:\\My Archive", "A:\\Unpacked Here"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(fat12_test::mtype(a, "/Unpacked Here/top.txt"), "top\n");
+    EXPECT_EQ(fat12_test::mdir(a, "/", true), "::/My Archive.zip\n::/Unpacked Here/\n");
+    EXPECT_TRUE(fat12_test::fsck_clean(a));
+}
+
 // A drive without a disk names the reason; nothing is made.
 TEST_F(OvunzipTest, AnArchiveOrDestinationOnADriveWithoutADiskSaysSo) {
     const std::string image = "--image=A:=" + host("a.img").string();

@@ -418,6 +418,26 @@ TEST_F(OvzipTest, DiskImagesAreStagedForZipAndTheArchiveWrittenBack) {
     EXPECT_EQ(member("copy.zip", "a.txt"), "alpha\n");
 }
 
+// Long names typed for a disk find what they name on it: the archive stored as "Old
+// Archive.zip" is updated, not replaced by a new one, and a file named by its long name is
+// packed.
+TEST_F(OvzipTest, LongNamesOnADiskNameItsFiles) {
+    const std::string a = host("a.img").string();
+    fat12_test::mformat(a, 1440);
+    write("outside/Long Name.txt", "long\n");
+    fat12_test::mcopy(a, host("outside/Long Name.txt").string(), "/Long Name.txt");
+    ASSERT_EQ(zip({host("outside/Old Archive.zip").string(), "a.txt"}).status, 0);
+    fat12_test::mcopy(a, host("outside/Old Archive.zip").string(), "/Old Archive.zip");
+    RunResult r = ovzip({"--image=A:=" + a, "A:\\Old Archive.zip", "A:\\Long Name.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fat12_test::fsck_clean(a));
+    EXPECT_EQ(fat12_test::mdir(a, "/", true), "::/Long Name.txt\n::/Old Archive.zip\n");
+    fat12_test::mtools_do("mcopy", a, {"::/Old Archive.zip", host("copy.zip").string()});
+    std::vector<std::string> stored = members("copy.zip");
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, (std::vector<std::string>{"LONGNA~1.TXT", "a.txt"}));
+}
+
 // A disk too full for the new archive keeps the old one, and the run fails; a drive without a
 // disk names the reason, and nothing is made.
 TEST_F(OvzipTest, AFullDiskKeepsItsArchiveAndAnEmptyDriveSaysSo) {

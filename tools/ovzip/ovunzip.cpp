@@ -84,9 +84,12 @@ bool refused_name(const char* what, const std::string& name) {
 }
 
 // The archive's host path and its 8.3 name: the name as given, else with .ZIP added.
-int find_archive(const std::string& archive, std::string& host, std::string& dos_name) {
+int find_archive(const std::string& archive, companion::ImageStaging& staging, std::string& host,
+                 std::string& dos_name) {
     if (refused_name("the archive name", archive)) return STATUS_BAD_INPUT;
-    const std::string tries[] = {archive, companion::with_default_extension(archive, ".ZIP")};
+    const std::string tries[] = {
+        staging.short_names(archive),
+        staging.short_names(companion::with_default_extension(archive, ".ZIP"))};
     int result = pc::DOS_FILE_NOT_FOUND;
     for (const std::string& name : tries) {
         std::string directory, last;
@@ -240,9 +243,10 @@ int main(int argc, char** argv) {
     companion::ImageStaging staging;
     if (!staging.stage(PROGRAM)) return STATUS_FAILED;
     std::string host_archive, dos_name;
-    if (int result = find_archive(request.archive, host_archive, dos_name); result != 0)
+    if (int result = find_archive(request.archive, staging, host_archive, dos_name); result != 0)
         return result;
     bool exists = false;
+    request.destination = staging.short_names(request.destination);
     if (int result = check_destination(request.destination, exists); result != 0) return result;
     std::string unzip = companion::find_tool(PROGRAM, "unzip");
     if (unzip.empty()) return STATUS_FAILED;

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -144,12 +146,49 @@ void ImageStaging::restore_current_directories() {
     pc::dos_select_disk(current_drive_);
 }
 
+void ImageStaging::map_copy(const Drive& drive) {
+    pc::drive_map_set(drive.drive,
+                      (fs::path(directory_) / std::string(1, 'A' + drive.drive)).string());
+}
+
 void ImageStaging::map_copies() {
     for (const Drive& drive : drives_)
-        pc::drive_map_set(drive.drive,
-                          (fs::path(directory_) / std::string(1, 'A' + drive.drive)).string());
+        map_copy(drive);
     restore_current_directories();
     on_copies_ = true;
+}
+
+std::string ImageStaging::short_names(const std::string& dos_path) {
+    const int on = dos_path.size() >= 2 && dos_path[1] == ':'
+                       ? std::toupper(static_cast<unsigned char>(dos_path[0])) - 'A'
+                       : pc::dos_current_disk();
+    const Drive* drive = nullptr;
+    for (const Drive& d : drives_)
+        if (d.drive == on) drive = &d;
+    if (!on_copies_ || drive == nullptr) return dos_path;
+    // The disk itself for a moment, where the long names are.
+    pc::drive_map_set_kind(on, pc::DriveKind::IMAGE, drive->image);
+    restore_current_directories();
+    // Each name a search finds (a long one too) becomes the 8.3 name it finds; from the first
+    // that is not there, or holds a wildcard, the rest stays as given.
+    size_t at = dos_path.size() >= 2 && dos_path[1] == ':' ? 2 : 0;
+    std::string result = dos_path.substr(0, at);
+    bool found = true;
+    while (at < dos_path.size()) {
+        const size_t end = std::min(dos_path.find_first_of("\\/", at), dos_path.size());
+        const std::string name = dos_path.substr(at, end - at);
+        pc::DosFind find;
+        const uint8_t mask = pc::ATTR_DIRECTORY | pc::ATTR_HIDDEN | pc::ATTR_SYSTEM;
+        found = found && !name.empty() && name != "." && name != ".." && !has_wildcards(name) &&
+                pc::dos_find_first((result + name).c_str(), mask, find) == pc::DOS_OK;
+        result += found ? std::string(find.name) : name;
+        if (end < dos_path.size()) result += dos_path[end];
+        at = end + 1;
+        if (name == "." || name == ".." || name.empty()) found = true;
+    }
+    map_copy(*drive);
+    restore_current_directories();
+    return result;
 }
 
 void ImageStaging::map_images() {

@@ -26,6 +26,10 @@ class ImageStaging {
     // name on it fails as DOS says). False after a message when no temporary directory can be
     // made; nothing is then staged.
     bool stage(const char* program);
+    // A DOS path typed or listed for the tool, with the names that it holds on a staged disk as
+    // the copy has them: a long name becomes the 8.3 name it stands for, so that the path finds
+    // the file it named on the disk (a new last name stays as given). Other paths as they are.
+    std::string short_names(const std::string& dos_path);
     // The drives back on their images and the tool's work written to their disks: new and
     // changed files copied, new directories made, files the tool removed deleted. False after
     // a message naming the first file that could not be written.
@@ -49,6 +53,7 @@ class ImageStaging {
     void map_copies();
     void map_images();
     void restore_current_directories();
+    void map_copy(const Drive& drive);
     bool write_back_drive(const char* program, const Drive& drive);
     void finish();
 
