@@ -466,6 +466,28 @@ TEST_F(DosExecImage, ProgramsOfThisComputerAreRefusedOnADiskImageWithTheReason) 
     EXPECT_EQ(read_file(c() / "GO.TXT"), "from the disk\r\n");
 }
 
+// A DOS program on the disk runs in dosbox, which mounts the image as its disk.
+TEST_F(DosExecImage, ADosProgramOnTheDiskRunsInDosbox) {
+    const fs::path fake = root() / "fakebin";
+    write_file(
+        fake / "dosbox",
+        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\000' \"$a\"; done > \"$OV_DOSBOX_ARGV\"\n",
+        true);
+    put("A:\\GAME.EXE", std::string("MZ\x90\x00", 4));
+    const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (fake.string() + ":" + saved).c_str(), 1);
+    setenv("OV_DOSBOX_ARGV", (root() / "argv.bin").c_str(), 1);
+    int status = -1;
+    EXPECT_EQ(pc::dos_exec("A:\\GAME", "/X", status), pc::DOS_OK) << pc::dos_exec_reason();
+    setenv("PATH", saved.c_str(), 1);
+    unsetenv("OV_DOSBOX_ARGV");
+    const std::string argv = read_file(root() / "argv.bin");
+    EXPECT_NE(argv.find(std::string("imgmount A \"") + (root() / "a.img").string() + "\""),
+              std::string::npos)
+        << argv;
+    EXPECT_NE(argv.find(std::string("A:\\GAME.EXE /X\0", 15)), std::string::npos) << argv;
+}
+
 // The interpreter says the reason on the screen, and DIR lists the disk; a bare name that is
 // no program gives way to the batch file of that name, as a file without execute permission
 // does on a directory drive.
