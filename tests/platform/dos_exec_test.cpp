@@ -449,7 +449,9 @@ TEST_F(DosExecImage, ProgramsOfThisComputerAreRefusedOnADiskImageWithTheReason) 
         pc::dos_select_disk(t.current_drive);
         const int expected = t.reason[0] == '\0' ? pc::DOS_OK : pc::DOS_ACCESS_DENIED;
         EXPECT_EQ(pc::dos_find_program(t.program), t.args[0] == '\0' ? expected : pc::DOS_OK);
-        if (t.args[0] == '\0') EXPECT_STREQ(pc::dos_exec_reason(), t.reason);
+        if (t.args[0] == '\0') {
+            EXPECT_STREQ(pc::dos_exec_reason(), t.reason);
+        }
         EXPECT_EQ(pc::dos_exec_in_place(t.program, t.args), expected);
         EXPECT_STREQ(pc::dos_exec_reason(), t.reason);
         pc::FoundProgram taken;
