@@ -308,6 +308,28 @@ TEST(DefaultApplications, TheShippedIconBarHasTheToolsAndTheCalendar) {
     EXPECT_EQ(json_member(dir.state("s.json"), "icon_count"), "8");
 }
 
+// The Calendar icon of a first start runs the calendar that ships beside the real ov: the
+// whole current year in the DOS window, not the calendar's usage text.
+TEST(DefaultApplications, TheCalendarIconShowsTheYear) {
+    ShellDirectory dir("default_app_calendar");
+    fs::remove(dir.program() / "ov");
+    fs::create_symlink(fs::path(OV_BINARY_DIR) / "ov", dir.program() / "ov");
+    fs::copy_file(fs::path(OV_BINARY_DIR) / "OV.APP", dir.program() / "OV.APP");
+    std::string script = "key Home\n";
+    for (int i = 1; i < 7; ++i)
+        script += "key Right\n";
+    ASSERT_EQ(dir.run(script + "state s.json\nkey Enter\ntext t.txt\nkey Enter\nkey Alt-X\n"), 0)
+        << dir.read(dir.root() / "stderr.txt");
+    EXPECT_EQ(json_member(dir.state("s.json"), "current_entry"), "7");
+    const std::string text = dir.read(dir.root() / "t.txt");
+    EXPECT_EQ(text.find("Attention"), std::string::npos) << text;
+    EXPECT_NE(text.find("  Octobre                    Novembre                    D\u00e9cembre\n"
+                        "  Di Lu Ma Me Je Ve Sa   Di Lu Ma Me Je Ve Sa   Di Lu Ma Me Je Ve Sa\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Press a key to continue..."), std::string::npos) << text;
+}
+
 TEST(DefaultApplications, TheBuildNeverReplacesAnOVAppThatIsThere) {
     ShellDirectory dir("default_app_kept");
     const std::string mine = app_file({{"Mine", 5, 1, "", "MINE.EXE"}});
