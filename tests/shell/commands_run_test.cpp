@@ -177,14 +177,18 @@ TEST_F(Commands, ATypedArgumentIsTheNameTheActionGets) {
 
 TEST_F(Commands, TheScreenSaverIsBlackUntilAKeyThenTheDesktopComesBack) {
     icons({{"Saver", 50, 1, "", "SCREEN_SAVER"}});
-    run("wait 1\nshot before.png\nkey Enter\nshot black.png\nkey a\nwait 1\nshot after.png\n"
-        "key Alt-X\n");
-    Shot before, black, after;
+    run("wait 1\nshot before.png\nkey Enter\nshot black.png\nkey a\nshot at_once.png\nwait 1\n"
+        "shot after.png\nkey Alt-X\n");
+    Shot before, black, at_once, after;
     ASSERT_TRUE(dir().shot("before.png", before));
     ASSERT_TRUE(dir().shot("black.png", black));
+    ASSERT_TRUE(dir().shot("at_once.png", at_once));
     ASSERT_TRUE(dir().shot("after.png", after));
     EXPECT_EQ(black.count(shown(0, 0, 0)), 640 * 480) << "the whole screen, no pointer";
-    EXPECT_EQ(after.pixels, before.pixels) << "the desktop is drawn again";
+    // The wait for the button's release after the key looks for no input, so the next shot
+    // shows the desktop drawn again.
+    EXPECT_EQ(at_once.pixels, before.pixels) << "the desktop is drawn again";
+    EXPECT_EQ(after.pixels, before.pixels);
 }
 
 TEST_F(Commands, DesktopSwitchesToOtherFilesOrRefusesWithTheBox) {
