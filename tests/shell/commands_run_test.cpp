@@ -189,6 +189,11 @@ TEST_F(Commands, TheScreenSaverIsBlackUntilAKeyThenTheDesktopComesBack) {
     // shows the desktop drawn again.
     EXPECT_EQ(at_once.pixels, before.pixels) << "the desktop is drawn again";
     EXPECT_EQ(after.pixels, before.pixels);
+    // A click ends it the same way.
+    run("key Enter\nclick 100 100\nshot clicked.png\nkey Alt-X\n");
+    Shot clicked;
+    ASSERT_TRUE(dir().shot("clicked.png", clicked));
+    EXPECT_LT(clicked.count(shown(0, 0, 0)), 640 * 480 / 2) << "the desktop again";
 }
 
 TEST_F(Commands, DesktopSwitchesToOtherFilesOrRefusesWithTheBox) {
