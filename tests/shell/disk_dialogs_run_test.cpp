@@ -45,18 +45,6 @@ const char* const LIST_ITEM[] = {"300 238", "300 254", "300 270"};
 // pace while the companion runs and at once in the window's wait.
 constexpr const char* UNTIL_IT_ENDS = "wait 5000\n";
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::string disk_member(int drive, int target, int mode, int size) {
     return "{\"floppy_drive\":" + std::to_string(drive) +
            ",\"copy_target\":" + std::to_string(target) + ",\"copy_mode\":" + std::to_string(mode) +
