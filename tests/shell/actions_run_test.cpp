@@ -106,11 +106,10 @@ TEST(Tagging, XOnTheLastFileStays) {
     }
 }
 
-// Keys whose operations the shell does not have, and keys no row holds: one beep each with
-// sound on, nothing changed.
+// Keys no row holds: one beep each with sound on, nothing changed.
 TEST(NotBuilt, EachKeyBeepsOnceWithSoundOnAndNeverWithItOff) {
-    const std::string keys = "key U\nkey z\nkey Alt-U\nkey Alt-Z\nkey Q\nkey Ctrl-Enter\n";
-    const int beeps = 6;
+    const std::string keys = "key Q\nkey W\nkey Ctrl-Enter\n";
+    const int beeps = 3;
     for (const char* setup : {"Setup = 0 18 1 1 1 1", "Setup = 0 18 1 0 1 1"}) {
         SCOPED_TRACE(setup);
         const bool sound = std::string(setup) == "Setup = 0 18 1 1 1 1";
