@@ -184,6 +184,9 @@ int image_move_into(const char* from, const char* directory);
 int image_make_directory(const char* path);
 int image_remove_directory(const char* path);
 int image_set_current_directory(const char* path);
+// The full DOS path ("A:\\SUB\\FILE.TXT") in the disk's 8.3 names; a missing last name as given,
+// upper-cased.
+int image_full_path(const char* path, std::string& full);
 void image_current_directory(int drive, char out[DOS_PATH_MAX + 1]);
 int image_free_space(int drive, uint16_t& sectors_per_cluster, uint16_t& free_clusters,
                      uint16_t& bytes_per_sector, uint16_t& total_clusters);
