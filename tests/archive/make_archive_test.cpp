@@ -113,9 +113,7 @@ class MakeArchive : public UiTest {
         finish();
         return result;
     }
-    void at(size_t index, std::function<void()> check) {
-        hooks_.push_back(Hook{index, std::move(check), false});
-    }
+    void at(size_t index, std::function<void()> check) { checks_.at(index, std::move(check)); }
     static bool box_ticked(int i) { return pixel(BOX_CENTRE_X, BOX_CENTRE_Y + 16 * i) == 0; }
     static bool box_clear(int i) { return pixel(BOX_CENTRE_X, BOX_CENTRE_Y + 16 * i) == 15; }
 
@@ -123,34 +121,14 @@ class MakeArchive : public UiTest {
     char name_[SETTING_TEXT_SIZE] = {};
 
   private:
-    void start(std::vector<Event> events) {
-        fe.set(std::move(events));
-        fe.on_hand_over(
-            [](size_t i, void* self) {
-                for (Hook& h : static_cast<MakeArchive*>(self)->hooks_)
-                    if (h.index == i) {
-                        h.check();
-                        h.ran = true;
-                    }
-            },
-            this);
-    }
+    void start(std::vector<Event> events) { checks_.start(fe, std::move(events)); }
     void finish() {
-        EXPECT_FALSE(fe.starved()) << "the dialog did not end on its events";
-        EXPECT_TRUE(fe.finished()) << "the dialog ended before its last event";
-        for (const Hook& h : hooks_)
-            EXPECT_TRUE(h.ran) << "the check at event " << h.index << " never ran";
-        hooks_.clear();
+        checks_.finish(fe, "the dialog");
         EXPECT_FALSE(make_archive_state.dialog_open);
         EXPECT_STREQ(shown_texts.dialog, "");
     }
 
-    struct Hook {
-        size_t index;
-        std::function<void()> check;
-        bool ran;
-    };
-    std::vector<Hook> hooks_;
+    HandOverChecks checks_;
 };
 
 TEST_F(MakeArchive, DialogLayout) {

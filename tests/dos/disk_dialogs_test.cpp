@@ -120,9 +120,7 @@ class DiskDialogs : public UiTest {
             EXPECT_EQ(disk_state.format_size, c.format_size);
         }
     }
-    void at(size_t index, std::function<void()> check) {
-        hooks_.push_back(Hook{index, std::move(check), false});
-    }
+    void at(size_t index, std::function<void()> check) { checks_.at(index, std::move(check)); }
     std::string command() const { return command_; }
 
     // The character drawn at double size with its top-left at (x, y): each glyph pixel two by
@@ -175,33 +173,13 @@ class DiskDialogs : public UiTest {
     }
 
   private:
-    void start(std::vector<Event> events) {
-        fe.set(std::move(events));
-        fe.on_hand_over(
-            [](size_t i, void* self) {
-                for (Hook& h : static_cast<DiskDialogs*>(self)->hooks_)
-                    if (h.index == i) {
-                        h.check();
-                        h.ran = true;
-                    }
-            },
-            this);
-    }
+    void start(std::vector<Event> events) { checks_.start(fe, std::move(events)); }
     void finish() {
-        EXPECT_FALSE(fe.starved()) << "the dialog did not end on its events";
-        EXPECT_TRUE(fe.finished()) << "the dialog ended before its last event";
-        for (const Hook& h : hooks_)
-            EXPECT_TRUE(h.ran) << "the check at event " << h.index << " never ran";
-        hooks_.clear();
+        checks_.finish(fe, "the dialog");
         EXPECT_FALSE(disk_state.dialog_open);
     }
 
-    struct Hook {
-        size_t index;
-        std::function<void()> check;
-        bool ran;
-    };
-    std::vector<Hook> hooks_;
+    HandOverChecks checks_;
     char command_[FORMAT_COMMAND_SIZE] = {};
 };
 

@@ -178,6 +178,32 @@ void ScriptedFrontEnd::poll_release() {
     if (pc::mouse().buttons != 0) poll_input();
 }
 
+void HandOverChecks::at(size_t index, std::function<void()> check) {
+    hooks_.push_back(Hook{index, std::move(check), false});
+}
+
+void HandOverChecks::start(ScriptedFrontEnd& fe, std::vector<Event> events) {
+    fe.set(std::move(events));
+    fe.on_hand_over(
+        [](size_t i, void* self) {
+            for (Hook& h : static_cast<HandOverChecks*>(self)->hooks_)
+                if (h.index == i) {
+                    h.check();
+                    h.ran = true;
+                }
+        },
+        this);
+}
+
+void HandOverChecks::finish(ScriptedFrontEnd& fe, const char* what) {
+    fe.on_hand_over(nullptr, nullptr);
+    EXPECT_FALSE(fe.starved()) << what << " did not end on its events";
+    EXPECT_TRUE(fe.finished()) << what << " ended before its last event";
+    for (const Hook& h : hooks_)
+        EXPECT_TRUE(h.ran) << "the check at event " << h.index << " never ran";
+    hooks_.clear();
+}
+
 void UiTest::SetUp() {
     pc::set_front_end(&fe);
     pc::keyboard_reset();

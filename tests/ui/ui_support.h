@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,24 @@ class ScriptedFrontEnd : public pc::FrontEnd {
     uint64_t ms_ = 0;
     void (*hook_)(size_t, void*) = nullptr;
     void* hook_data_ = nullptr;
+};
+
+// Checks run as given events of a script are handed over (the screen then shows what the
+// program drew before it waited for that event); finish() fails a run that did not end on its
+// events or skipped a check.
+class HandOverChecks {
+  public:
+    void at(size_t index, std::function<void()> check);
+    void start(ScriptedFrontEnd& fe, std::vector<Event> events);
+    void finish(ScriptedFrontEnd& fe, const char* what);
+
+  private:
+    struct Hook {
+        size_t index;
+        std::function<void()> check;
+        bool ran;
+    };
+    std::vector<Hook> hooks_;
 };
 
 class UiTest : public testing::Test {
