@@ -63,13 +63,15 @@ void show_time() {
     }
 }
 
-// Runs until a key is waiting (true) or a button is down (false).
+// Runs until a key is waiting (true) or a button is down (false). The time is brought up to
+// date before each look at the keyboard and the mouse, so the window never waits showing the
+// time of an earlier opening.
 bool run_clock() {
     show_pointer();
     for (;;) {
-        if (key_waiting()) return true;
-        if (mouse_state.mouse_present && mouse_poll() != 0) return false;
         show_time();
+        if (mouse_state.mouse_present && mouse_poll() != 0) return false;
+        if (key_waiting()) return true;
         delay_ms(CLOCK_LOOK_MS);
     }
 }

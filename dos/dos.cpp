@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dos/hooks.h"
 #include "platform/clock.h"
 #include "platform/dos_exec.h"
 #include "platform/dos_host.h"
@@ -67,24 +68,24 @@ int dos_current_disk() {
 }
 
 int dos_set_current_directory(const char* path) {
-    return pc::dos_set_current_directory(path);
+    return note_dos_result(pc::dos_set_current_directory(path));
 }
 
 int dos_get_current_directory(int drive, char out[DOS_PATH_MAX + 1]) {
-    return pc::dos_get_current_directory(drive, out);
+    return note_dos_result(pc::dos_get_current_directory(drive, out));
 }
 
 int dos_make_directory(const char* path) {
-    return pc::dos_make_directory(path);
+    return note_dos_result(pc::dos_make_directory(path));
 }
 
 int dos_remove_directory(const char* path) {
-    return pc::dos_remove_directory(path);
+    return note_dos_result(pc::dos_remove_directory(path));
 }
 
 int dos_find_first(const char* pattern, uint8_t attributes, DosFind& find) {
     pc::DosFind found = to_platform(find);
-    int result = pc::dos_find_first(pattern, attributes, found);
+    int result = note_dos_result(pc::dos_find_first(pattern, attributes, found));
     from_platform(found, find);
     return result;
 }
@@ -97,31 +98,31 @@ int dos_find_next(DosFind& find) {
 }
 
 int dos_get_attributes(const char* path, uint8_t& attributes) {
-    return pc::dos_get_attributes(path, attributes);
+    return note_dos_result(pc::dos_get_attributes(path, attributes));
 }
 
 int dos_set_attributes(const char* path, uint8_t attributes) {
-    return pc::dos_set_attributes(path, attributes);
+    return note_dos_result(pc::dos_set_attributes(path, attributes));
 }
 
 int dos_delete(const char* path) {
-    return pc::dos_delete(path);
+    return note_dos_result(pc::dos_delete(path));
 }
 
 int dos_rename(const char* from, const char* to) {
-    return pc::dos_rename(from, to);
+    return note_dos_result(pc::dos_rename(from, to));
 }
 
 int dos_move_into(const char* from, const char* directory) {
-    return pc::dos_move_into(from, directory);
+    return note_dos_result(pc::dos_move_into(from, directory));
 }
 
 int dos_open(const char* path, int mode, int& handle) {
-    return pc::dos_open(path, mode, handle);
+    return note_dos_result(pc::dos_open(path, mode, handle));
 }
 
 int dos_create(const char* path, uint8_t attributes, int& handle) {
-    return pc::dos_create(path, attributes, handle);
+    return note_dos_result(pc::dos_create(path, attributes, handle));
 }
 
 int dos_close(int handle) {
@@ -129,11 +130,11 @@ int dos_close(int handle) {
 }
 
 int dos_read(int handle, void* buffer, uint32_t count, uint32_t& done) {
-    return pc::dos_read(handle, buffer, count, done);
+    return note_dos_result(pc::dos_read(handle, buffer, count, done));
 }
 
 int dos_write(int handle, const void* buffer, uint32_t count, uint32_t& done) {
-    return pc::dos_write(handle, buffer, count, done);
+    return note_dos_result(pc::dos_write(handle, buffer, count, done));
 }
 
 int dos_seek(int handle, int64_t offset, int whence, int64_t& position) {
@@ -141,13 +142,13 @@ int dos_seek(int handle, int64_t offset, int whence, int64_t& position) {
 }
 
 int dos_replace_file(const char* path, const void* data, uint32_t size) {
-    return pc::dos_replace_file(path, data, size);
+    return note_dos_result(pc::dos_replace_file(path, data, size));
 }
 
 int dos_free_space(int drive, uint16_t& sectors_per_cluster, uint16_t& free_clusters,
                    uint16_t& bytes_per_sector, uint16_t& total_clusters) {
-    return pc::dos_free_space(drive, sectors_per_cluster, free_clusters, bytes_per_sector,
-                              total_clusters);
+    return note_dos_result(pc::dos_free_space(drive, sectors_per_cluster, free_clusters,
+                                              bytes_per_sector, total_clusters));
 }
 
 const char* dos_error_text(int code) {
@@ -167,7 +168,7 @@ int dos_copy_file(const char* from, const char* to, DosCopyOptions options,
     pc::DosCopyOptions platform_options;
     platform_options.replace = options.replace;
     platform_options.verify = options.verify;
-    return pc::dos_copy_file(from, to, platform_options, progress);
+    return note_dos_result(pc::dos_copy_file(from, to, platform_options, progress));
 }
 
 int dos_walk_info(const char* path, DosWalkInfo& info) {

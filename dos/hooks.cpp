@@ -45,6 +45,7 @@ void critical_error(uint16_t device_code) {
 int note_dos_result(int dos_error) {
     if (dos_error == pc::DOS_DRIVE_NOT_READY) critical_error(DEVICE_NOT_READY);
     if (dos_error == pc::DOS_WRITE_PROTECTED) critical_error(DEVICE_WRITE_PROTECTED);
+    if (dos_error == pc::DOS_GENERAL_FAILURE) critical_error(DEVICE_GENERAL_FAILURE);
     return dos_error;
 }
 

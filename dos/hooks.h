@@ -38,7 +38,8 @@ void unhook_critical_errors();
 void critical_error(uint16_t device_code);
 
 // Passes a DOS call's result through, reporting a device failure (drive not ready, write
-// protected) to the critical-error handler on the way.
+// protected, general failure) to the critical-error handler on the way. Every call of dos.h
+// that reaches a disk passes its result through here.
 int note_dos_result(int dos_error);
 
 // Shared with the keyboard input: the last scan code pressed while the hook is in place, and

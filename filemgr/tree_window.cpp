@@ -19,6 +19,7 @@
 #include "ui/move_size.h"
 #include "ui/popup_menu.h"
 #include "ui/scroll_bar.h"
+#include "ui/shown.h"
 #include "ui/window.h"
 
 TreeWindowState tree_window_state;
@@ -367,5 +368,7 @@ int16_t run_tree_window() {
         result = act(in.click ? click() : in.key);
     }
     s.open = false;
+    // What follows a choice (the copy's questions, the panel) is no longer this window.
+    shown_texts.dialog[0] = '\0';
     return result;
 }

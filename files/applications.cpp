@@ -94,6 +94,12 @@ void reset_icon_bar() {
 
 void restore_icon_bar() {
     entries.icon_count = icon_bar.count;
+    // Slot 0 holds no icon (its record is a move's scratch copy): its entry is blank, as at the
+    // start, also after an archive's first member was listed there.
+    std::memset(entries.name[0], 0, ENTRY_NAME_SIZE);
+    entries.size[0] = 0;
+    entries.day[0] = entries.month[0] = entries.year[0] = 0;
+    entries.kind[0] = entries.read_only_mark[0] = entries.tag[0] = entries.drive_number[0] = 0;
     for (int i = 1; i < icon_bar.count; ++i) {
         std::memcpy(entries.name[i], icon_bar.slot[i].title, ENTRY_NAME_SIZE);
         entries.name[i][ENTRY_NAME_SIZE - 1] = '\0';

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -72,8 +73,59 @@ std::string dos_path_of(const Target& t) {
     return text + (t.dos_name.empty() ? upper_ascii(t.name) : t.dos_name);
 }
 
+bool elf_magic(const char* magic, size_t n) {
+    return n == 4 && std::memcmp(magic,
+                                 "\x7f"
+                                 "ELF",
+                                 4) == 0;
+}
+
+bool script_magic(const char* magic, size_t n) {
+    return n >= 2 && magic[0] == '#' && magic[1] == '!';
+}
+
+bool dos_magic(const char* magic, size_t n) {
+    return n >= 2 && ((magic[0] == 'M' && magic[1] == 'Z') || (magic[0] == 'Z' && magic[1] == 'M'));
+}
+
+// The first bytes of a file on an image, read through the driver.
+int image_magic(const std::string& dos_path, char (&magic)[4], size_t& n) {
+    uint32_t done = 0;
+    int handle = -1;
+    int result = dos_open(dos_path.c_str(), OPEN_READ, handle);
+    if (result == DOS_OK) {
+        result = dos_read(handle, magic, sizeof magic, done);
+        dos_close(handle);
+    }
+    n = done;
+    return result;
+}
+
+// A file on a disk image has no host file (its host path stays empty): it is found by its
+// full DOS path alone, so that starting it says why it cannot run. With no execute permission
+// there, a name that needs one (a bare name) must begin as a program of this computer does.
+bool candidate_on_image(const std::string& dos_path, bool need_execute, FoundProgram& found) {
+    uint8_t attributes = 0;
+    std::string full;
+    if (dos_get_attributes(dos_path.c_str(), attributes) != DOS_OK ||
+        (attributes & (ATTR_DIRECTORY | ATTR_VOLUME)) != 0 ||
+        image_full_path(dos_path.c_str(), full) != DOS_OK)
+        return false;
+    if (need_execute) {
+        char magic[4] = {};
+        size_t n = 0;
+        if (image_magic(dos_path, magic, n) != DOS_OK ||
+            !(elf_magic(magic, n) || script_magic(magic, n)))
+            return false;
+    }
+    found.host_path.clear();
+    found.dos_path = full;
+    return true;
+}
+
 // A regular file at the DOS path, with its host path and full DOS path.
 bool candidate_file(const std::string& dos_path, bool need_execute, FoundProgram& found) {
+    if (on_image(dos_path.c_str())) return candidate_on_image(dos_path, need_execute, found);
     Target t;
     if (resolve(dos_path.c_str(), t) != DOS_OK || !t.exists || t.is_root) return false;
     struct stat st;
@@ -132,8 +184,43 @@ bool same_file_as_self(const struct stat& st) {
            self.st_ino == st.st_ino;
 }
 
+// A DOS program runs in dosbox, which mounts the drives (an image as its disk).
+int dosbox_kind(FoundProgram& found, std::string& reason) {
+    std::string dosbox;
+    if (!host_path_program("dosbox", dosbox)) {
+        reason = "dosbox is not installed";
+        return DOS_BAD_FORMAT;
+    }
+    found.kind = ProgramKind::DOSBOX;
+    return DOS_OK;
+}
+
+// A file on a disk image, read through the driver: a batch file and a DOS program run; a
+// program of this computer is found as one, and refused when it is started.
+int classify_on_image(FoundProgram& found, std::string& reason) {
+    std::string ext = extension_of(found.dos_path);
+    if (ext == "BAT") {
+        found.kind = ProgramKind::BATCH;
+        return DOS_OK;
+    }
+    char magic[4] = {};
+    size_t n = 0;
+    if (int result = image_magic(found.dos_path, magic, n); result != DOS_OK) {
+        reason = dos_error_text(result);
+        return result;
+    }
+    if (elf_magic(magic, n) || script_magic(magic, n)) {
+        found.kind = ProgramKind::HOST;
+        return DOS_OK;
+    }
+    if (dos_magic(magic, n) || ext == "COM") return dosbox_kind(found, reason);
+    reason = std::strerror(ENOEXEC);
+    return DOS_BAD_FORMAT;
+}
+
 // What a found file is; DOS_OK, or the error and reason of a file that cannot be run.
 int classify(FoundProgram& found, std::string& reason) {
+    if (found.host_path.empty()) return classify_on_image(found, reason);
     struct stat st;
     if (!regular_file(found.host_path, st)) return DOS_FILE_NOT_FOUND;
     if (same_file_as_self(st)) {
@@ -158,12 +245,7 @@ int classify(FoundProgram& found, std::string& reason) {
         reason = std::strerror(EACCES);
         return DOS_ACCESS_DENIED;
     }
-    bool elf = n == 4 && std::memcmp(magic,
-                                     "\x7f"
-                                     "ELF",
-                                     4) == 0;
-    bool script = n >= 2 && magic[0] == '#' && magic[1] == '!';
-    if (elf || script) {
+    if (elf_magic(magic, static_cast<size_t>(n)) || script_magic(magic, static_cast<size_t>(n))) {
         if (access(found.host_path.c_str(), X_OK) != 0) {
             reason = std::strerror(EACCES);
             return DOS_ACCESS_DENIED;
@@ -171,17 +253,7 @@ int classify(FoundProgram& found, std::string& reason) {
         found.kind = ProgramKind::HOST;
         return DOS_OK;
     }
-    bool mz =
-        n >= 2 && ((magic[0] == 'M' && magic[1] == 'Z') || (magic[0] == 'Z' && magic[1] == 'M'));
-    if (mz || ext == "COM") {
-        std::string dosbox;
-        if (!host_path_program("dosbox", dosbox)) {
-            reason = "dosbox is not installed";
-            return DOS_BAD_FORMAT;
-        }
-        found.kind = ProgramKind::DOSBOX;
-        return DOS_OK;
-    }
+    if (dos_magic(magic, static_cast<size_t>(n)) || ext == "COM") return dosbox_kind(found, reason);
     reason = std::strerror(ENOEXEC);
     return DOS_BAD_FORMAT;
 }
@@ -265,6 +337,38 @@ std::vector<std::string> exec_words(const FoundProgram& found, const char* args)
     if (found.kind != ProgramKind::INTERPRETER) return split_tail(tail);
     if (tail.empty()) return {};
     return {tail};
+}
+
+std::string drive_name(int drive) {
+    return std::string(1, static_cast<char>('A' + drive)) + ":";
+}
+
+// A program of this computer works on host files in a host directory, and a disk image has
+// neither: it cannot be started from an image, nor while the current drive is one (it would
+// run in whatever directory the host was left in), nor be given a path on one. DOS_OK, or
+// DOS_ACCESS_DENIED with the reason.
+int refuse_on_image(const FoundProgram& found, const std::vector<std::string>& words,
+                    std::string& reason) {
+    if (found.kind != ProgramKind::HOST || found.companion) return DOS_OK;
+    if (found.host_path.empty()) {
+        // Found on an image, its DOS path is a full one.
+        reason = found.dos_path.substr(0, 2) +
+                 " is a disk image; a program of this computer cannot run from it";
+        return DOS_ACCESS_DENIED;
+    }
+    if (drive_is_image(dos_current_disk())) {
+        reason = "the current drive " + drive_name(dos_current_disk()) +
+                 " is a disk image; a program of this computer cannot run there";
+        return DOS_ACCESS_DENIED;
+    }
+    for (const std::string& w : words) {
+        if (w.size() < 2 || w[1] != ':' || !std::isalpha(static_cast<unsigned char>(w[0])))
+            continue;
+        if (!drive_is_image(std::toupper(static_cast<unsigned char>(w[0])) - 'A')) continue;
+        reason = w + " is on a disk image, which a program of this computer cannot reach";
+        return DOS_ACCESS_DENIED;
+    }
+    return DOS_OK;
 }
 
 int exec_error(int code, const std::string& reason) {
@@ -433,6 +537,7 @@ int find_command_program(const std::string& name, FoundProgram& found, std::stri
 
 int dos_full_path(const std::string& path, std::string& full) {
     full.clear();
+    if (on_image(path.c_str())) return image_full_path(path.c_str(), full);
     Target t;
     int result = resolve(path.c_str(), t);
     if (result != DOS_OK) return result;
@@ -555,6 +660,7 @@ int run_found_program(const FoundProgram& program, const std::vector<std::string
         case ProgramKind::SHELL:
             return session_run_shell(program.host_path, words, status, reason);
         case ProgramKind::HOST: {
+            if (int refused = refuse_on_image(program, words, reason)) return refused;
             std::vector<std::string> argv{program.host_path};
             if (program.companion) {
                 // Our own programs read DOS words themselves, on the session's drives.
@@ -592,6 +698,7 @@ int dos_find_program(const char* program) {
     FoundProgram found;
     std::string reason;
     int result = find_exec_program(program ? program : "", found, reason);
+    if (result == DOS_OK) result = refuse_on_image(found, {}, reason);
     return exec_error(result, reason);
 }
 
@@ -610,9 +717,11 @@ int dos_exec_in_place(const char* program, const char* args) {
     std::string reason;
     int result = find_exec_program(program ? program : "", found, reason);
     if (result != DOS_OK) return exec_error(result, reason);
+    std::vector<std::string> words = exec_words(found, args);
+    if (int refused = refuse_on_image(found, words, reason)) return exec_error(refused, reason);
     exec_state.in_place_waiting = true;
     exec_state.in_place = found;
-    exec_state.in_place_words = exec_words(found, args);
+    exec_state.in_place_words = std::move(words);
     return exec_error(DOS_OK, "");
 }
 

@@ -249,6 +249,20 @@ int image_remove_directory(const char* path) {
     return volume.flush_fat();
 }
 
+int image_full_path(const char* path, std::string& full) {
+    int drive = path_drive(path);
+    Volume volume;
+    if (int result = open_drive(drive, false, volume)) return result;
+    Place place;
+    if (int result = locate(volume, drive, path, place)) return result;
+    full = std::string(1, static_cast<char>('A' + drive)) + ":\\";
+    std::vector<std::string> names = place.full();
+    for (size_t i = 0; i < names.size(); ++i)
+        full += (i == 0 ? "" : "\\") +
+                (i + 1 == names.size() && !place.exists ? upper_ascii(names[i]) : names[i]);
+    return DOS_OK;
+}
+
 int image_set_current_directory(const char* path) {
     int drive = path_drive(path);
     Volume volume;

@@ -22,29 +22,9 @@ struct ImageSearch {
     size_t next_slot = 0;
 };
 
-// As many as the directory drives keep, for the same reason: a tree walk leaves its outer
-// searches open while inner ones run.
-constexpr int IMAGE_SEARCH_SLOTS = 64;
-
-struct ImageSearchTable {
-    ImageSearch slots[IMAGE_SEARCH_SLOTS];
-    uint32_t next_id = 1;
-    uint64_t clock = 0;
-};
-
-ImageSearchTable& image_searches() {
-    static ImageSearchTable table;
+SearchTable<ImageSearch>& image_searches() {
+    static SearchTable<ImageSearch> table;
     return table;
-}
-
-ImageSearch& take_search_slot() {
-    ImageSearchTable& table = image_searches();
-    ImageSearch* chosen = &table.slots[0];
-    for (ImageSearch& slot : table.slots) {
-        if (slot.id == 0) return slot;
-        if (slot.last_used < chosen->last_used) chosen = &slot;
-    }
-    return *chosen;
 }
 
 // The volume label only when the mask asks for it, and nothing else when it asks for it alone.
@@ -131,21 +111,18 @@ int image_find_first(const char* pattern, uint8_t attributes, DosFind& find) {
     const Entry* found = nullptr;
     if (!next_match(entries, search, found)) return DOS_NO_MORE_FILES;
     fill_record(*found, find);
-    ImageSearchTable& table = image_searches();
-    search.id = IMAGE_SEARCH | table.next_id++;
-    if (table.next_id & IMAGE_SEARCH) table.next_id = 1;
+    SearchTable<ImageSearch>& table = image_searches();
+    search.id = IMAGE_SEARCH | table.new_id();
     search.next_slot = found->index + 1;
-    search.last_used = ++table.clock;
-    take_search_slot() = search;
+    table.touch(search);
+    table.take_slot() = search;
     find.search_id = search.id;
     find.position = 1;
     return DOS_OK;
 }
 
 int image_find_next(DosFind& find) {
-    ImageSearch* search = nullptr;
-    for (ImageSearch& slot : image_searches().slots)
-        if (slot.id != 0 && slot.id == find.search_id) search = &slot;
+    ImageSearch* search = image_searches().slot_of(find.search_id);
     if (search == nullptr) return DOS_NO_MORE_FILES;
     Volume volume;
     Place place;
@@ -164,7 +141,7 @@ int image_find_next(DosFind& find) {
     }
     fill_record(*found, find);
     search->next_slot = found->index + 1;
-    search->last_used = ++image_searches().clock;
+    image_searches().touch(*search);
     ++find.position;
     return DOS_OK;
 }

@@ -113,37 +113,9 @@ struct Search {
     std::vector<Found> found;
 };
 
-// Searches under way at once. A search run to its end frees its slot; one given up half-way
-// keeps it until the slot is needed and it is the one left alone longest, so the open outer
-// searches of a tree walk survive any number of inner ones.
-constexpr int SEARCH_SLOTS = 64;
-
-struct SearchTable {
-    Search slots[SEARCH_SLOTS];
-    uint32_t next_id = 1;
-    uint64_t clock = 0;
-};
-
-SearchTable& searches() {
-    static SearchTable table;
+SearchTable<Search>& searches() {
+    static SearchTable<Search> table;
     return table;
-}
-
-Search& take_slot() {
-    SearchTable& table = searches();
-    Search* chosen = &table.slots[0];
-    for (Search& slot : table.slots) {
-        if (slot.id == 0) return slot;
-        if (slot.last_used < chosen->last_used) chosen = &slot;
-    }
-    return *chosen;
-}
-
-Search* slot_of(uint32_t id) {
-    if (id == 0) return nullptr;
-    for (Search& slot : searches().slots)
-        if (slot.id == id) return &slot;
-    return nullptr;
 }
 
 // The entry at a path, relative to the directory open as dir_fd (or AT_FDCWD).
@@ -268,16 +240,15 @@ int dos_find_first(const char* pattern, uint8_t attributes, DosFind& find) {
         if (found.empty()) return DOS_NO_MORE_FILES;
     }
 
-    SearchTable& table = searches();
-    uint32_t id = table.next_id++;
-    if (table.next_id & IMAGE_SEARCH) table.next_id = 1;
+    SearchTable<Search>& table = searches();
+    const uint32_t id = table.new_id();
     fill_record(found[0], find);
     find.search_id = id;
     find.position = 1;
     if (found.size() > 1) {
-        Search& slot = take_slot();
+        Search& slot = table.take_slot();
         slot.id = id;
-        slot.last_used = ++table.clock;
+        table.touch(slot);
         slot.found = std::move(found);
     }
     return DOS_OK;
@@ -285,7 +256,7 @@ int dos_find_first(const char* pattern, uint8_t attributes, DosFind& find) {
 
 int dos_find_next(DosFind& find) {
     if (find.search_id & IMAGE_SEARCH) return image_find_next(find);
-    Search* slot = slot_of(find.search_id);
+    Search* slot = searches().slot_of(find.search_id);
     if (slot == nullptr) return DOS_NO_MORE_FILES;
     if (find.position >= slot->found.size()) {
         *slot = Search();
@@ -293,7 +264,7 @@ int dos_find_next(DosFind& find) {
     }
     fill_record(slot->found[find.position], find);
     ++find.position;
-    slot->last_used = ++searches().clock;
+    searches().touch(*slot);
     if (find.position >= slot->found.size()) *slot = Search();
     return DOS_OK;
 }

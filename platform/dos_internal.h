@@ -126,6 +126,40 @@ bool form_matches(const std::string& pattern, const std::string& entry);
 bool mask_allows(uint8_t attribute, uint8_t mask);
 constexpr uint32_t IMAGE_SEARCH = 0x80000000u;  // the bit that marks a search on an image
 
+// Searches under way at once, for either kind of drive. A search run to its end frees its slot;
+// one given up half-way keeps it until the slot is needed and it is the one left alone longest,
+// so the open outer searches of a tree walk survive any number of inner ones. Slot needs `id`
+// (0: free) and `last_used`.
+template <typename Slot>
+struct SearchTable {
+    static constexpr int SLOTS = 64;
+    Slot slots[SLOTS];
+    uint32_t next_id = 1;
+    uint64_t clock = 0;
+
+    // A fresh id, never 0 and never with IMAGE_SEARCH set.
+    uint32_t new_id() {
+        const uint32_t id = next_id++;
+        if (next_id & IMAGE_SEARCH) next_id = 1;
+        return id;
+    }
+    Slot& take_slot() {
+        Slot* chosen = &slots[0];
+        for (Slot& slot : slots) {
+            if (slot.id == 0) return slot;
+            if (slot.last_used < chosen->last_used) chosen = &slot;
+        }
+        return *chosen;
+    }
+    Slot* slot_of(uint32_t id) {
+        if (id == 0) return nullptr;
+        for (Slot& slot : slots)
+            if (slot.id == id) return &slot;
+        return nullptr;
+    }
+    void touch(Slot& slot) { slot.last_used = ++clock; }
+};
+
 // Aliases (dos_names.cpp): the parts an alias is made of, and the alias with a number.
 void split_for_alias(const std::string& host, std::string& base, std::string& extension);
 std::string alias_candidate(const std::string& base, const std::string& extension, unsigned number);
@@ -150,6 +184,9 @@ int image_move_into(const char* from, const char* directory);
 int image_make_directory(const char* path);
 int image_remove_directory(const char* path);
 int image_set_current_directory(const char* path);
+// The full DOS path ("A:\\SUB\\FILE.TXT") in the disk's 8.3 names; a missing last name as given,
+// upper-cased.
+int image_full_path(const char* path, std::string& full);
 void image_current_directory(int drive, char out[DOS_PATH_MAX + 1]);
 int image_free_space(int drive, uint16_t& sectors_per_cluster, uint16_t& free_clusters,
                      uint16_t& bytes_per_sector, uint16_t& total_clusters);

@@ -18,6 +18,7 @@
 #include "files/settings.h"
 #include "gfx/mouse.h"
 #include "shell/about_box.h"
+#include "shell/archive_actions.h"
 #include "shell/archive_view.h"
 #include "shell/commands.h"
 #include "shell/cursor_keys.h"
@@ -482,7 +483,7 @@ const ActionRow ACTIONS[] = {
     {'G', drive_key, LEVEL_RESCAN},
     {'H', drive_key, LEVEL_RESCAN},
     {CODE_SYSTEM_MENU, system_menu, LEVEL_DISPATCH},
-    {CODE_UNZIP, action_not_built, LEVEL_REDRAW},
+    {CODE_UNZIP, unzip_archive, LEVEL_REDRAW},
     {CODE_TAG_ALL, tag, LEVEL_BUTTONS},
     {'Z', toggle_zip, LEVEL_RESCAN},
     {'a', toggle_any, LEVEL_RESCAN},
@@ -507,11 +508,11 @@ const ActionRow ACTIONS[] = {
     {CODE_WHERE_IS, where_is, LEVEL_INPUT},
     {CODE_TAG, tag, LEVEL_BUTTONS},
     {CODE_COPY, copy_entries, LEVEL_REDRAW},
-    {CODE_ZIP, action_not_built, LEVEL_REDRAW},
+    {CODE_ZIP, make_zip_archive, LEVEL_REDRAW},
     {CODE_ALT_W, toggle_bar_design, LEVEL_RESTART},
     {KEY_ALT_R, read_panel_entry, LEVEL_RELAYOUT},
-    {CODE_ALT_U, action_not_built, LEVEL_REDRAW},
-    {CODE_ALT_Z, action_not_built, LEVEL_REDRAW},
+    {CODE_ALT_U, unzip_archive, LEVEL_REDRAW},
+    {CODE_ALT_Z, make_zip_archive, LEVEL_REDRAW},
     {CODE_ALT_X, leave_to_start_directory, LEVEL_LEAVE},
     {CODE_HELP, show_help, LEVEL_REDRAW},
     {CODE_F2, save_desktop, LEVEL_INPUT},
@@ -536,11 +537,6 @@ int16_t first_shown_now() {
     return icons_first ? 1 : entries.icon_count;
 }
 
-Level action_not_built(int16_t&, Level) {
-    sound_beep();
-    return LEVEL_INPUT;
-}
-
 const ActionRow* find_action(int16_t code) {
     for (const ActionRow& row : ACTIONS)
         if (row.code == code) return &row;
@@ -549,6 +545,9 @@ const ActionRow* find_action(int16_t code) {
 
 Level carry_out_action(int16_t& code) {
     const ActionRow* row = find_action(code);
-    if (row == nullptr) return action_not_built(code, LEVEL_INPUT);
+    if (row == nullptr) {
+        sound_beep();
+        return LEVEL_INPUT;
+    }
     return row->run(code, row->done);
 }

@@ -33,12 +33,9 @@ struct ActionRow {
 // The row of a code; nullptr for a code the table does not hold.
 const ActionRow* find_action(int16_t code);
 
-// The code's action; where the loop goes on. A new code to dispatch is handed on in code.
+// The code's action; where the loop goes on. A new code to dispatch is handed on in code. A code
+// the table does not hold beeps (when sound is on) and the loop goes on at Input.
 Level carry_out_action(int16_t& code);
-
-// The operation is not in the shell: the beep when sound is on, and the loop goes on at Input,
-// as for a code the table does not hold.
-Level action_not_built(int16_t& code, Level done);
 
 // The first slot the panel shows: 1 while App puts the icon-bar icons first, except in the
 // archive view; else icon_count.

@@ -185,8 +185,8 @@ Level drop_on_directory(int16_t&, Level done) {
         const Level level = copy_dropped(done);
         return level == LEVEL_INPUT ? LEVEL_RELAYOUT : level;
     }
-    copy_setting(shell_state.destination_path, SETTING_TEXT_SIZE, shell_state.current_path);
-    join_path(shell_state.destination_path, SETTING_TEXT_SIZE, shell_state.selected_name);
+    // The directory by its name, relative to the current directory the copy runs in.
+    copy_setting(shell_state.destination_path, SETTING_TEXT_SIZE, shell_state.selected_name);
     return copy_dropped(done);
 }
 
@@ -239,11 +239,9 @@ Level make_directory(int16_t&, Level done) {
 Level lock_files(int16_t& code, Level done) {
     const bool lock = code == CODE_LOCK;
     bool changed = false;
-    if (shell_state.typed_argument)
-        changed = set_read_only(shell_state.selected_name, lock);
-    else if (any_tagged())
+    if (any_tagged())
         changed = set_read_only_of_tagged(lock) > 0;
-    else if (on_panel_entry())
+    else if (shell_state.typed_argument || on_panel_entry())
         changed = set_read_only(shell_state.selected_name, lock);
     return changed ? done : LEVEL_INPUT;
 }

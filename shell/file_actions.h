@@ -21,8 +21,9 @@ Level copy_entries(int16_t& code, Level done);
 Level drop_on_file(int16_t& code, Level done);
 
 // 5003: the tagged files, or else the dragged entry, copied into the directory under the
-// cursor, or into the directory of a drive that the tree window chooses with Copy here;
-// Relayout when the tree window was shown and nothing was copied.
+// cursor (destination_path becomes its name), or into the directory of a drive that the tree
+// window chooses with Copy here; Relayout when the tree window was shown and nothing was
+// copied.
 Level drop_on_directory(int16_t& code, Level done);
 
 // n: "Rename/Move to another dir %s to:" for a directory or file entry; done (the panel read
@@ -38,6 +39,6 @@ Level delete_entries(int16_t& code, Level done);
 // dropped.
 Level make_directory(int16_t& code, Level done);
 
-// l and u: the read-only bit of the typed file, the tagged files or the file under the cursor
-// set or cleared, system files left alone; done only when a file changed.
+// l and u: the read-only bit of the tagged files, else of the typed file or the file under the
+// cursor, set or cleared, system files left alone; done only when a file changed.
 Level lock_files(int16_t& code, Level done);

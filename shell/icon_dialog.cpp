@@ -314,8 +314,8 @@ int click(Dialog& d) {
         fields().path[0] = '\0';
         d.field = FIELD_PATH;
     } else if (hit_symbol_button(CLEAR_PROGRAM)) {
+        // Unlike the path's, this one leaves the field being edited as it is.
         fields().program[0] = '\0';
-        d.field = FIELD_PROGRAM;
     } else {
         Field f = d.field;
         if (clicked_field(f)) d.field = f;

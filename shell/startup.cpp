@@ -6,6 +6,7 @@
 #include "accessories/reader.h"
 #include "archive/archive_list.h"
 #include "archive/archive_message.h"
+#include "archive/make_archive.h"
 #include "dos/bios.h"
 #include "dos/dialogs/disk_copy.h"
 #include "dos/dos.h"
@@ -49,6 +50,7 @@ void reset_run_state() {
     reset_tree_window();
     reset_files_state();
     reset_archive_state();
+    reset_make_archive_state();
     reset_reader_settings();
     reset_clock_state();
     reset_disk_state();

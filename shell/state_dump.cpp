@@ -2,6 +2,8 @@
 
 #include "accessories/clock.h"
 #include "accessories/reader.h"
+#include "archive/archive_list.h"
+#include "archive/make_archive.h"
 #include "dos/bios.h"
 #include "dos/dialogs/disk_copy.h"
 #include "dos/dos.h"
@@ -163,6 +165,23 @@ void append_disk(std::string& json) {
     json += '}';
 }
 
+// The archive dialog while it is open: the mode, the five options and the rectangle.
+void append_archive(std::string& json) {
+    const MakeArchiveState& a = make_archive_state;
+    if (!a.dialog_open) return;
+    json_member(json, "archive");
+    json += '{';
+    json_number(json, "archive_mode", archive_state.archive_mode);
+    uint8_t options[ARCHIVE_OPTIONS];
+    for (int i = 0; i < ARCHIVE_OPTIONS; ++i)
+        options[i] = archive_option(i);
+    json_numbers(json, "options", options, ARCHIVE_OPTIONS);
+    const int dialog[] = {a.archive_dialog_left, a.archive_dialog_top, a.archive_dialog_width,
+                          a.archive_dialog_height};
+    json_numbers(json, "dialog", dialog, 4);
+    json += '}';
+}
+
 }  // namespace
 
 void dump_shell_state(std::string& json) {
@@ -183,6 +202,7 @@ void dump_shell_state(std::string& json) {
     append_reader(json);
     append_tree(json);
     append_disk(json);
+    append_archive(json);
     append_session(json);
     json += '}';
 }

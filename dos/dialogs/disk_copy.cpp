@@ -9,6 +9,7 @@
 #include "ui/button.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
+#include "ui/shown.h"
 #include "ui/window.h"
 
 DiskState disk_state;
@@ -132,6 +133,7 @@ int disk_copy_dialog() {
         }
     }
     d.dialog_open = false;
+    shown_texts.dialog[0] = '\0';
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/list_box.h"
+#include "ui/shown.h"
 #include "ui/window.h"
 
 const char FORMAT_CAPACITIES[FORMAT_SIZES][5] = {"720 ", "1.44", "2.88"};
@@ -127,6 +128,7 @@ int format_dialog(char* command, size_t size) {
         }
     }
     d.dialog_open = false;
+    shown_texts.dialog[0] = '\0';
     return result;
 }
 

@@ -102,6 +102,11 @@ TEST_F(ClockRun, TimeAndDateFromTheTimeOptionThenTheScreenAsItWas) {
     EXPECT_TRUE(before.pixels == back.pixels) << "the screen beneath, pixel for pixel";
 }
 
+TEST_F(ClockRun, TheTimeIsShownBeforeTheWindowFirstWaits) {
+    run("key Enter\nstate open.json\nkey Esc\n", "--time 2026-03-07T09:05:03");
+    EXPECT_EQ(clock_of(state("open.json")), R"({"date":"Mar  7 2026","time":" 9: 5: 3"})");
+}
+
 TEST_F(ClockRun, MidnightPassesAndTheDateStaysAsRead) {
     run("key Enter\nwait 3500\nstate midnight.json\nkey Esc\nkey Enter\nwait 100\n"
         "state again.json\nkey Esc\n",

@@ -251,9 +251,13 @@ TEST_F(Clock, LetterBCyclesTheColourAndSixteenDrawsAsZero) {
 
 TEST_F(Clock, TheLastShownTimeCarriesOverToTheNextOpening) {
     run("2026-03-07T10:20:30", looks(2, {key(pc::HostKey::ESCAPE)}));
+    EXPECT_EQ(clock_state.shown_hours, 0x10);
+    EXPECT_EQ(clock_state.shown_minutes, 0x20);
+    EXPECT_EQ(clock_state.shown_seconds, 0x30);
     hooks_.clear();
-    // The window is drawn with the time shown last, then brought up to date.
-    at(0, [] { EXPECT_TRUE(line_shows(288, TIME_Y, "10:20:30", 3)); });
+    // The window is drawn with the time shown last and brought up to date before it first
+    // looks for a key.
+    at(0, [] { EXPECT_TRUE(line_shows(288, TIME_Y, "11: 0: 0", 3)); });
     at(2, [] { EXPECT_TRUE(line_shows(288, TIME_Y, "11: 0: 0", 3)); });
     run("2026-03-07T11:00:00", looks(3, {key(pc::HostKey::ESCAPE)}));
 }

@@ -105,7 +105,9 @@ TEST_F(DosClock, WithoutAStartItIsTheHostsClock) {
     pc::follow_host_clock();
     const time_t before = std::time(nullptr);
     const Shown shown = now();
-    const time_t after = std::time(nullptr);
+    // time() may read a coarse clock a few milliseconds behind the precise one the PC reads,
+    // so the second after the last reading counts too.
+    const time_t after = std::time(nullptr) + 1;
     bool found = false;
     for (time_t t = before; t <= after; ++t) {
         std::tm utc{};

@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "dos/dos.h"
+#include "platform/dos_fat12.h"
+#include "tests/support/temp_drive.h"
+
 #include "platform/clock.h"
 #include "platform/dos_host.h"
 #include "platform/keyboard.h"
@@ -10,6 +19,7 @@
 namespace {
 
 using pc::HostKey;
+namespace fs = std::filesystem;
 
 // Presses key with Ctrl held and tells what reached the BIOS queue.
 bool ctrl_key_queues(HostKey key, pc::BiosKey& queued) {
@@ -106,6 +116,51 @@ TEST_F(Hooks, CriticalErrorsAreKeptOnlyWhileTheHandlerIsInPlace) {
     unhook_critical_errors();
     critical_error(DEVICE_NOT_READY);
     EXPECT_EQ(dos_hooks.last_critical_error, DEVICE_GENERAL_FAILURE);
+}
+
+// The shell's DOS calls meet a floppy without its disk, and one whose disk is damaged, as
+// failing calls, and the handler keeps each device's code.
+TEST_F(Hooks, EveryDiskCallReportsItsDeviceFailure) {
+    test_support::TempDrive drive;
+    ASSERT_TRUE(drive.map('C', "c"));
+    const fs::path empty = drive.root() / "empty.img", damaged = drive.root() / "damaged.img";
+    ASSERT_TRUE(pc::drive_map_set_kind(0, pc::DriveKind::IMAGE, empty.string()));
+    std::string disk;
+    pc::write_system_area(*pc::floppy_layout_named("1.44"), 1, disk);
+    disk.resize(12 * 1024);  // shorter than its disk, the root directory cut
+    std::ofstream(damaged, std::ios::binary) << disk;
+    ASSERT_TRUE(pc::drive_map_set_kind(1, pc::DriveKind::IMAGE, damaged.string()));
+    hook_critical_errors();
+    struct Case {
+        const char* title;
+        std::function<int()> call;
+        int result;
+        uint16_t device;
+    };
+    int handle = -1;
+    uint8_t attributes = 0;
+    DosFind find{};
+    const Case cases[] = {
+        {"open", [&] { return dos_open("A:\\X.TXT", OPEN_READ, handle); }, DOS_DRIVE_NOT_READY,
+         DEVICE_NOT_READY},
+        {"create", [&] { return dos_create("A:\\X.TXT", 0, handle); }, DOS_DRIVE_NOT_READY,
+         DEVICE_NOT_READY},
+        {"search", [&] { return dos_find_first("A:\\*.*", 0, find); }, DOS_DRIVE_NOT_READY,
+         DEVICE_NOT_READY},
+        {"attributes", [&] { return dos_get_attributes("A:\\X.TXT", attributes); },
+         DOS_DRIVE_NOT_READY, DEVICE_NOT_READY},
+        {"make a directory", [&] { return dos_make_directory("A:\\NEW"); }, DOS_DRIVE_NOT_READY,
+         DEVICE_NOT_READY},
+        {"a damaged disk", [&] { return dos_open("B:\\X.TXT", OPEN_READ, handle); },
+         DOS_GENERAL_FAILURE, DEVICE_GENERAL_FAILURE},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.title);
+        dos_hooks.last_critical_error = 0xFF;
+        EXPECT_EQ(t.call(), t.result);
+        EXPECT_EQ(dos_hooks.last_critical_error, t.device);
+    }
+    pc::drive_map_default();
 }
 
 TEST(Delay, SleepsTheGivenMillisecondsOfTheClock) {

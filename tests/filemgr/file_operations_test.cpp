@@ -25,6 +25,7 @@
 #include "files/ini.h"
 #include "files/settings.h"
 #include "platform/dos_host.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_drive.h"
 #include "tests/ui/ui_support.h"
 #include "ui/message_box.h"
@@ -52,26 +53,6 @@ bool fake_space(const std::string& dir, uint64_t& free_bytes, uint64_t& total_by
     total_bytes = 1u << 30;
     return true;
 }
-
-// The host refuses to let a file grow past a limit: a copy fails half-way through.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        old_handler_ = signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, old_handler_);
-    }
-
-  private:
-    struct rlimit saved_;
-    sighandler_t old_handler_;
-};
 
 // C: and D: are folders c and d of a temporary directory; C:\WORK is current and listed in
 // the entry table, D:\DATA exists.

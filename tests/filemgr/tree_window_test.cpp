@@ -108,6 +108,7 @@ class TreeWindow : public UiTest {
         EXPECT_FALSE(fe.starved()) << "the window wanted more input";
         EXPECT_TRUE(fe.finished()) << "the window ended before the last input";
         EXPECT_FALSE(tree_window_state.open);
+        EXPECT_STREQ(shown_texts.dialog, "") << "the window's title stays behind it";
         return result;
     }
     // Whether the cell holds the glyph in the colours: drawn again over itself, it stays.

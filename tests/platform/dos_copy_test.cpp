@@ -10,6 +10,7 @@
 #include <map>
 
 #include "tests/platform/dos_host_support.h"
+#include "tests/support/file_size_limit.h"
 
 namespace dos_test {
 namespace {
@@ -303,26 +304,6 @@ TEST_P(CopyEngine, EveryWayACopyEnds) {
         ASSERT_EQ(tree_of(destination_dir), destination_before);
     }
 }
-
-// The host refuses to let a file grow past a limit: the write fails half-way through.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        old_handler_ = signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, old_handler_);
-    }
-
-  private:
-    struct rlimit saved_;
-    sighandler_t old_handler_;
-};
 
 TEST_P(CopyEngine, AWriteFailingHalfWayLeavesNoPartialFile) {
     std::string big(3 << 20, 'b');

@@ -397,3 +397,116 @@ TEST_F(DosExec, TheEnvironmentNamesTheInterpreterAndTheProgramDirectory) {
 }
 
 }  // namespace
+
+// A disk image in A: holds a program of this computer, a DOS program, a batch file and a text.
+class DosExecImage : public DosExec {
+  protected:
+    void SetUp() override {
+        DosExec::SetUp();
+        std::string disk;
+        pc::write_system_area(*pc::floppy_layout_named("1.44"), 1, disk);
+        write_file(root() / "a.img", disk);
+        ASSERT_TRUE(pc::drive_map_set_kind(0, pc::DriveKind::IMAGE, (root() / "a.img").string()));
+        put("A:\\RUN", SCRIPT);
+        put("A:\\ONE.TXT", "one");
+        put("A:\\GO.BAT", "@echo off\r\necho from the disk> C:\\GO.TXT\r\n");
+        write_file(c() / "BIN" / "REC.EXE", argv_recorder((c() / "REC.OUT").string()), true);
+        pc::dos_setenv("PATH", "C:\\BIN");
+    }
+    static void put(const char* path, const std::string& bytes) {
+        ASSERT_EQ(pc::dos_replace_file(path, bytes.data(), static_cast<uint32_t>(bytes.size())),
+                  pc::DOS_OK)
+            << path;
+    }
+};
+
+// Such a program cannot be started from the image, while the image is the current drive, or
+// with a path on it, and each refusal says why; the recorder never runs. A batch file on the
+// disk runs, as the interpreter reads it through DOS.
+TEST_F(DosExecImage, ProgramsOfThisComputerAreRefusedOnADiskImageWithTheReason) {
+    struct Case {
+        const char* title;
+        int current_drive;
+        const char* program;
+        const char* args;
+        const char* reason;  // "" when it runs
+    };
+    const Case cases[] = {
+        {"on the image", 2, "A:\\RUN", "",
+         "A: is a disk image; a program of this computer "
+         "cannot run from it"},
+        {"found in the image's current directory", 0, "RUN", "",
+         "A: is a disk image; a program of this computer cannot run from it"},
+        {"with the image current", 0, "REC", "",
+         "the current drive A: is a disk image; a program of this computer cannot run there"},
+        {"given a path on the image", 2, "REC", "/X a:\\ONE.TXT",
+         "a:\\ONE.TXT is on a disk image, which a program of this computer cannot reach"},
+        {"a path elsewhere", 2, "REC", "C:\\BIN", ""},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.title);
+        fs::remove(c() / "REC.OUT");
+        pc::dos_select_disk(t.current_drive);
+        const int expected = t.reason[0] == '\0' ? pc::DOS_OK : pc::DOS_ACCESS_DENIED;
+        EXPECT_EQ(pc::dos_find_program(t.program), t.args[0] == '\0' ? expected : pc::DOS_OK);
+        if (t.args[0] == '\0') {
+            EXPECT_STREQ(pc::dos_exec_reason(), t.reason);
+        }
+        EXPECT_EQ(pc::dos_exec_in_place(t.program, t.args), expected);
+        EXPECT_STREQ(pc::dos_exec_reason(), t.reason);
+        pc::FoundProgram taken;
+        std::vector<std::string> words;
+        EXPECT_EQ(pc::take_program_in_place(taken, words), expected == pc::DOS_OK);
+        int status = -1;
+        EXPECT_EQ(pc::dos_exec(t.program, t.args, status), expected);
+        EXPECT_STREQ(pc::dos_exec_reason(), t.reason);
+        EXPECT_EQ(fs::exists(c() / "REC.OUT"), expected == pc::DOS_OK);
+    }
+    pc::dos_select_disk(2);
+    int status = -1;
+    ASSERT_EQ(pc::dos_exec("A:\\GO.BAT", "", status), pc::DOS_OK) << pc::dos_exec_reason();
+    EXPECT_EQ(read_file(c() / "GO.TXT"), "from the disk\r\n");
+}
+
+// A DOS program on the disk runs in dosbox, which mounts the image as its disk.
+TEST_F(DosExecImage, ADosProgramOnTheDiskRunsInDosbox) {
+    const fs::path fake = root() / "fakebin";
+    write_file(
+        fake / "dosbox",
+        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\000' \"$a\"; done > \"$OV_DOSBOX_ARGV\"\n",
+        true);
+    put("A:\\GAME.EXE", std::string("MZ\x90\x00", 4));
+    const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (fake.string() + ":" + saved).c_str(), 1);
+    setenv("OV_DOSBOX_ARGV", (root() / "argv.bin").c_str(), 1);
+    int status = -1;
+    EXPECT_EQ(pc::dos_exec("A:\\GAME", "/X", status), pc::DOS_OK) << pc::dos_exec_reason();
+    setenv("PATH", saved.c_str(), 1);
+    unsetenv("OV_DOSBOX_ARGV");
+    const std::string argv = read_file(root() / "argv.bin");
+    EXPECT_NE(argv.find(std::string("imgmount A \"") + (root() / "a.img").string() + "\""),
+              std::string::npos)
+        << argv;
+    EXPECT_NE(argv.find(std::string("A:\\GAME.EXE /X\0", 15)), std::string::npos) << argv;
+}
+
+// The interpreter says the reason on the screen, and DIR lists the disk; a bare name that is
+// no program gives way to the batch file of that name, as a file without execute permission
+// does on a directory drive.
+TEST_F(DosExecImage, TheInterpreterSaysWhyAndListsTheDisk) {
+    put("A:\\GO", "not a program");
+    pc::Interpreter interpreter;
+    interpreter.run_line("A:\\RUN");
+    interpreter.run_line("A:");
+    interpreter.run_line("GO");
+    EXPECT_EQ(read_file(c() / "GO.TXT"), "from the disk\r\n");
+    interpreter.run_line("dir");
+    const std::string screen = screen_text();
+    EXPECT_NE(screen.find("Cannot run RUN: A: is a disk image; a program of this computer cannot "
+                          "run from i\nt\n"),
+              std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find(" Directory of A:\\\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("ONE      TXT         3"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Cannot run GO"), std::string::npos) << screen;
+}

@@ -1,6 +1,6 @@
 // The main loop's dispatch and action table on their own: every code of the table through the
-// dispatch, to the level it continues at or to the beep of an operation the shell does not
-// have; tagging; the query tool's notes. Dialogs and boxes are answered by scripted keys.
+// dispatch, to the level it continues at or, for a code no row holds, to the beep; tagging; the
+// query tool's notes. Dialogs and boxes are answered by scripted keys.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -141,8 +141,8 @@ class Actions : public UiTest {
 struct TableRow {
     int16_t code;
     const char* what;
-    bool built;
-    Level level;                  // where a built row continues
+    bool held;                    // a row of the table holds the code
+    Level level;                  // where it continues
     int16_t handed_on;            // the code it hands on at Dispatch, 0 for none
     std::function<void()> setup;  // the state the row needs beyond the cursor on a.txt
     std::vector<Event> answers;   // keys for the dialogs and boxes it opens
@@ -207,7 +207,7 @@ TEST_F(Actions, EveryCodeOfTheTableReachesItsLevelOrBeepsOnce) {
         {81, "Q", false, LEVEL_INPUT, 0, nullptr, {}},
         {83, "S, closed", true, LEVEL_INPUT, 0, nullptr, {ESC}},
         {83, "S, About chosen", true, LEVEL_DISPATCH, 'h', nullptr, {text('h')}},
-        {85, "U", false, LEVEL_INPUT, 0, nullptr, {}},
+        {85, "U on a text file", true, LEVEL_INPUT, 0, nullptr, {}},
         {88, "Shift-X", true, LEVEL_BUTTONS, 0, [] { key_state.key_shift = true; }, {}},
         {90, "Z", true, LEVEL_RESCAN, 0, nullptr, {}},
         {97, "a", true, LEVEL_RESCAN, 0, nullptr, {}},
@@ -239,11 +239,17 @@ TEST_F(Actions, EveryCodeOfTheTableReachesItsLevelOrBeepsOnce) {
         {119, "w", true, LEVEL_INPUT, 0, nullptr, {ENTER, ENTER}},
         {120, "x", true, LEVEL_DISPATCH, KEY_RIGHT, nullptr, {}},
         {121, "y, cancelled", true, LEVEL_INPUT, 0, nullptr, {ESC}},
-        {122, "z", false, LEVEL_INPUT, 0, nullptr, {}},
+        {122, "z, cancelled", true, LEVEL_RELAYOUT, 0, nullptr, {ESC}},
         {1017, "Alt-W", true, LEVEL_RESTART, 0, nullptr, {}},
         {1019, "Alt-R", true, LEVEL_RELAYOUT, 0, nullptr, {ESC}},
-        {1022, "Alt-U", false, LEVEL_INPUT, 0, nullptr, {}},
-        {1044, "Alt-Z", false, LEVEL_INPUT, 0, nullptr, {}},
+        {1022,
+         "Alt-U on a ZIP archive, cancelled",
+         true,
+         LEVEL_INPUT,
+         0,
+         [] { entries.kind[entries.current_entry] = KIND_ZIP; },
+         {ESC}},
+        {1044, "Alt-Z, cancelled", true, LEVEL_RELAYOUT, 0, nullptr, {ESC}},
         {1045, "Alt-X", true, LEVEL_LEAVE, 0, nullptr, {}},
         {1059, "F1 without a help file", true, LEVEL_REDRAW, 0, nullptr, {ENTER}},
         {1060, "F2", true, LEVEL_INPUT, 0, nullptr, {}},
@@ -324,7 +330,7 @@ TEST_F(Actions, EveryCodeOfTheTableReachesItsLevelOrBeepsOnce) {
     for (const bool sound : {true, false}) {
         for (const TableRow& row : rows) {
             SCOPED_TRACE(std::string(row.what) + (sound ? ", sound on" : ", sound off"));
-            if (row.built && !sound) continue;
+            if (row.held && !sound) continue;
             prepare();
             settings.sound_on = sound ? 1 : 0;
             if (row.setup) row.setup();
@@ -337,7 +343,7 @@ TEST_F(Actions, EveryCodeOfTheTableReachesItsLevelOrBeepsOnce) {
             int16_t code = row.code;
             const Level level = dispatch(code);
             EXPECT_TRUE(fe.finished()) << "a dialog was not opened";
-            if (row.built) {
+            if (row.held) {
                 EXPECT_EQ(level, row.level);
                 EXPECT_EQ(speaker.beeps, beeps);
                 if (row.level == LEVEL_DISPATCH) {

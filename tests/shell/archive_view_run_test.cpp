@@ -112,6 +112,8 @@ TEST(ArchiveView, AZipIsListedAndLeftWithTheHighlightWhereItWas) {
         EXPECT_EQ(members_of(json)[2].name, "Tools");
         EXPECT_EQ(json_member(json, "cells"), json_member(before, "cells"));
         EXPECT_EQ(json_member(json, "footer"), json_member(before, "footer"));
+        // Every slot as before, slot 0 too, which the first member had taken.
+        EXPECT_EQ(json_member(json, "entries"), json_member(before, "entries"));
     }
 }
 
@@ -216,6 +218,25 @@ TEST(ArchiveView, AFileThatIsNoLzhArchive) {
     EXPECT_EQ(json_member(after, "message"), "\"\"");
     EXPECT_EQ(json_member(after, "archive_view"), "false");
     EXPECT_EQ(json_member(after, "cells"), json_member(dir.state("before.json"), "cells"));
+}
+
+// Inside an archive only Tab, +, Enter, Esc and the cursor keys act: d, Del, x, X, y, h, ? and
+// a drive letter change nothing, and the archive's file is still there; Enter leaves.
+TEST(ArchiveView, OtherKeysDoNothingInside) {
+    ArchiveDirectory dir("zip_keys");
+    dir.zip("PACK.ZIP", "src readme.txt PROG.EXE");
+    ASSERT_EQ(dir.run_in_work("wait 1\nkey End\nkey Enter\nkey Down\nstate inside.json\n"
+                              "key d\nkey Del\nkey x\nkey X\nkey y\nkey h\nkey ?\nkey C\n"
+                              "state after.json\nkey Enter\nstate left.json\n"),
+              0)
+        << dir.read(dir.root() / "stderr.txt");
+    const std::string inside = dir.state("inside.json"), after = dir.state("after.json");
+    ASSERT_EQ(json_member(inside, "archive_view"), "true");
+    for (const char* member : {"archive_view", "ranges", "entries", "cells", "mask", "message",
+                               "prompt", "dialog", "last_message", "status_line"})
+        EXPECT_EQ(json_member(after, member), json_member(inside, member)) << member;
+    EXPECT_TRUE(fs::exists(dir.work() / "PACK.ZIP"));
+    EXPECT_EQ(json_member(dir.state("left.json"), "archive_view"), "false");
 }
 
 // An empty ZIP lists nothing, and a file that is no ZIP at all says why; neither opens the view.

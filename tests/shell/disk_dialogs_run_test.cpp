@@ -45,18 +45,6 @@ const char* const LIST_ITEM[] = {"300 238", "300 254", "300 270"};
 // pace while the companion runs and at once in the window's wait.
 constexpr const char* UNTIL_IT_ENDS = "wait 5000\n";
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
 std::string disk_member(int drive, int target, int mode, int size) {
     return "{\"floppy_drive\":" + std::to_string(drive) +
            ",\"copy_target\":" + std::to_string(target) + ",\"copy_mode\":" + std::to_string(mode) +
@@ -252,6 +240,20 @@ TEST_F(DiskRun, TheCommandsRunWithTheKeyboardHookOut) {
     session("Format", {left(std::string("key f\nkey Enter\n") + UNTIL_IT_ENDS + "key Ctrl-C\n")});
 }
 
+// Once GO is chosen the dialog is closed: the DOS window running its command is no dialog.
+TEST_F(DiskRun, TheDialogIsClosedWhileItsCommandRuns) {
+    for (const char* key : {"key =\n", "key f\n"}) {
+        SCOPED_TRACE(key);
+        ASSERT_EQ(
+            run(std::string(key) + "key Enter\n" + UNTIL_IT_ENDS + "state run.json\nkey Enter\n"),
+            0)
+            << errors();
+        const std::string json = dir_->state("run.json");
+        EXPECT_EQ(json_member(json_member(json, "ui"), "dialog"), "\"\"") << json;
+        EXPECT_EQ(json_member(json, "disk"), "");
+    }
+}
+
 // A real copy of the disk in A: onto the blank one in B:, then a quick format of A:; the
 // images are read back with mtools; the panel of B: lists the copied files.
 TEST_F(DiskRun, CopyAndQuickFormatOfImageDrivesThroughTheCompanions) {
@@ -305,6 +307,37 @@ TEST_F(DiskRun, CopyAndQuickFormatOfImageDrivesThroughTheCompanions) {
     EXPECT_EQ(panel_a.find("one.txt"), std::string::npos) << panel_a;
     // B: keeps the copy.
     EXPECT_EQ(mdir(b, "/", true), "::/ONE.TXT\n::/BIG.BIN\n");
+}
+
+// The archiver beside ov packs a file tagged in the panel of the disk in A: onto the disk in
+// B:, through its private copies of the disks; B:'s panel lists the archive, which mtools
+// reads back.
+TEST_F(DiskRun, ATaggedFileOfOneDiskPackedOntoTheOther) {
+    if (std::system("command -v zip > /dev/null && command -v unzip > /dev/null") != 0)
+        GTEST_SKIP() << "zip and unzip are not installed";
+    fs::copy_file(fs::path(OV_BINARY_DIR) / "ovzip", dir_->program() / "ovzip");
+    const std::string a = (floppies() / "a.img").string(), b = (floppies() / "b.img").string();
+    fat12_test::mformat(a, 1440);
+    fat12_test::mformat(b, 720);
+    fat12_test::write_file((floppies() / "one.txt").string(), "one");
+    fat12_test::mcopy(a, (floppies() / "one.txt").string(), "/ONE.TXT");
+    fat12_test::mcopy(a, (floppies() / "one.txt").string(), "/TWO.TXT");
+    // The panel of A: shows A:, B:, C:, one.txt, two.txt.
+    ASSERT_EQ(run(std::string("key A\nkey Right\nkey Right\nkey Right\nkey x\nkey z\n"
+                              "type B:\\OUT.ZIP\nkey Enter\n") +
+                      UNTIL_IT_ENDS + "text zip.txt\nkey x\nkey B\nstate b.json\n",
+                  "--image A:=" + a + " --image B:=" + b),
+              0)
+        << errors();
+    const std::string text = dir_->read(dir_->root() / "zip.txt");
+    EXPECT_NE(text.find("  adding: ONE.TXT"), std::string::npos) << text;
+    EXPECT_NE(json_member(dir_->state("b.json"), "cells").find("out.zip"), std::string::npos);
+    EXPECT_TRUE(fat12_test::fsck_clean(b));
+    const fs::path copy = floppies() / "copy.zip";
+    fat12_test::mtools_do("mcopy", b, {"::/OUT.ZIP", copy.string()});
+    const tools_test::RunResult listed =
+        tools_test::run_program({"/usr/bin/env", "unzip", "-Z1", copy.string()}, {"LC_ALL=C"});
+    EXPECT_EQ(listed.out, "ONE.TXT\n");
 }
 
 }  // namespace

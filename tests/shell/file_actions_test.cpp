@@ -100,11 +100,11 @@ TEST_F(FileActions, TaggedFilesDroppedOnADirectoryAreCopiedInTheDosWindow) {
     fe.set({text('y'), text('x')});
     EXPECT_EQ(drop_on_directory(code_, LEVEL_REDRAW), LEVEL_REDRAW);
     EXPECT_TRUE(fe.finished());
-    EXPECT_EQ(message(), "copy [TAGGED LIST] to C:\\WORK\\SUB");
-    EXPECT_EQ(std::string(shell_state.destination_path), "C:\\WORK\\SUB");
+    EXPECT_EQ(message(), "copy [TAGGED LIST] to SUB");
+    EXPECT_EQ(std::string(shell_state.destination_path), "SUB");
     const std::string screen = session_test::screen_text();
-    EXPECT_EQ(screen.rfind(" COPY TAGGED LIST\ncopy A.TXT C:\\WORK\\SUB\n", 0), 0u) << screen;
-    EXPECT_NE(screen.find("\ncopy B.TXT C:\\WORK\\SUB\n"), std::string::npos) << screen;
+    EXPECT_EQ(screen.rfind(" COPY TAGGED LIST\ncopy A.TXT SUB\n", 0), 0u) << screen;
+    EXPECT_NE(screen.find("\ncopy B.TXT SUB\n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Press a key to continue..."), std::string::npos) << screen;
     EXPECT_EQ(host("c/WORK/SUB/A.TXT"), "alpha");
     EXPECT_EQ(host("c/WORK/SUB/B.TXT"), "bravo!");
@@ -128,7 +128,7 @@ TEST_F(FileActions, ADropIsRefusedWhenTheSpaceIsShortOrTheAnswerIsNo) {
     entries.tag[slot_of("a.txt")] = entries.tag[slot_of("b.txt")] = TAG_NONE;
     fe.set({text('n')});
     EXPECT_EQ(drop_on_directory(code_, LEVEL_REDRAW), LEVEL_INPUT);
-    EXPECT_EQ(message(), "xcopy C:\\WORK\\B.TXT C:\\WORK\\SUB\\ /V");
+    EXPECT_EQ(message(), "xcopy C:\\WORK\\B.TXT SUB\\ /V");
     EXPECT_FALSE(exists("c/WORK/SUB/B.TXT"));
 
     // On the entry itself nothing happens.

@@ -224,8 +224,10 @@ TEST_F(FileOps, DropsCopyIntoDirectoriesAndDrives) {
     run(drag(A, SUB) + "state asked.json\nkey y\ntext window.txt\nkey Enter\n" + drag(A, B) +
         "state on_file.json\nkey Enter\n" + drag(A, DRIVE_D) + "state tree.json\nkey Down\n" +
         "key y\nstate to_drive.json\nkey y\nkey Enter\nstate after.json\n");
+    // The destination is the directory's name, relative to the current directory.
     const std::string asked = state("asked.json");
-    EXPECT_EQ(json_member(asked, "message"), json_text("xcopy C:\\WORK\\A.TXT C:\\WORK\\SUB\\ /V"));
+    EXPECT_EQ(json_member(asked, "message"), json_text("xcopy C:\\WORK\\A.TXT SUB\\ /V"));
+    EXPECT_EQ(json_member(asked, "destination_path"), json_text("SUB\\"));
     EXPECT_NE(dir_->read(dir_->root() / "window.txt").find("COPY FILE/DIR"), std::string::npos);
     EXPECT_EQ(dir_->read(work() / "SUB" / "A.TXT"), "alpha\r\n");
     const std::string on_file = state("on_file.json");
@@ -241,13 +243,18 @@ TEST_F(FileOps, DropsCopyIntoDirectoriesAndDrives) {
     fs::remove(work() / "SUB" / "A.TXT");
     run(on(A) + "key x\nkey x\n" + drag(B, SUB) + "state asked.json\nkey y\n" +
         "text window.txt\nkey Enter\n");
-    EXPECT_EQ(json_member(state("asked.json"), "message"),
-              json_text("copy [TAGGED LIST] to C:\\WORK\\SUB"));
+    EXPECT_EQ(json_member(state("asked.json"), "message"), json_text("copy [TAGGED LIST] to SUB"));
     const std::string window = dir_->read(dir_->root() / "window.txt");
     EXPECT_NE(window.find("COPY TAGGED LIST"), std::string::npos) << window;
-    EXPECT_NE(window.find("copy A.TXT C:\\WORK\\SUB"), std::string::npos) << window;
-    EXPECT_NE(window.find("copy B.TXT C:\\WORK\\SUB"), std::string::npos) << window;
+    EXPECT_NE(window.find("copy A.TXT SUB\n"), std::string::npos) << window;
+    EXPECT_NE(window.find("copy B.TXT SUB\n"), std::string::npos) << window;
     EXPECT_EQ(dir_->read(work() / "SUB" / "B.TXT"), "bravo");
+
+    // On ".." the destination is the parent, by its name.
+    run(drag(A, 2) + "state asked.json\nkey y\nkey Enter\n");
+    EXPECT_EQ(json_member(state("asked.json"), "message"),
+              json_text("xcopy C:\\WORK\\A.TXT ..\\ /V"));
+    EXPECT_EQ(dir_->read(dir_->drive() / "A.TXT"), "alpha\r\n");
 }
 
 // n: a name renames, an existing directory takes the entry under its host name, another drive
@@ -363,11 +370,34 @@ TEST_F(FileOps, LockAndUnlockFromTheKeysAndTheMenuIcons) {
     stat((work() / "B.TXT").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0222, 0u) << "locking takes the write bits away";
 
+    // With files tagged, the menu icon locks the tagged files, whatever name was typed, and
+    // the panel is read again.
+    chmod((work() / "B.TXT").c_str(), 0644);
+    run(on(A) + "key x\n" + click_menu_icon(6) + "type b.txt\nkey Enter\nstate tagged.json\n");
+    const std::string tagged = state("tagged.json");
+    EXPECT_EQ(entry_member(tagged, "a.txt", "read_only"), "true");
+    EXPECT_EQ(entry_member(tagged, "a.txt", "tag"), "0") << "the scan cleared the tag";
+    stat((work() / "B.TXT").c_str(), &st);
+    EXPECT_NE(st.st_mode & 0200, 0u) << "B.TXT was typed, not tagged";
+
     // A system file (a pipe) keeps its bits.
     ASSERT_EQ(mkfifo((work() / "PIPE").c_str(), 0644), 0);
     run(click_menu_icon(6) + "type pipe\nkey Enter\n");
     stat((work() / "PIPE").c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// Locking a tagged file that is locked already changes nothing, so the panel is not read
+// again and the tag stays; unlocking it reads the panel again, which clears the tag.
+TEST_F(FileOps, LockReadsThePanelAgainOnlyWhenAFileChanged) {
+    run(on(LOCKED) + "key x\nkey l\nstate same.json\nkey u\nstate changed.json\n");
+    const std::string same = state("same.json");
+    EXPECT_EQ(entry_member(same, "locked.txt", "tag"), "3");
+    EXPECT_EQ(entry_member(same, "locked.txt", "read_only"), "true");
+    const std::string changed = state("changed.json");
+    EXPECT_EQ(entry_member(changed, "locked.txt", "tag"), "0");
+    EXPECT_EQ(entry_member(changed, "locked.txt", "read_only"), "false");
+    EXPECT_EQ(json_member(changed, "current_entry"), std::to_string(2 + LOCKED)) << "kept";
 }
 
 // "/" shows "xcopy " and the entry's full path on the status line, drawn from x 8 where the

@@ -160,12 +160,12 @@ TEST_F(IconDialogRun, KeysAndClicksOfTheEditDialog) {
          bar({alpha_with("Alpha", 1, 3, 0, 1, "C:\\WORK", "ALPHA.EXE -x"), BETA})},
         {"key v\nclick 430 166\nclick 430 182\nkey Enter\n",
          bar({alpha_with("Alpha", 1, 3, 0, 1, "C:\\WORK", "ALPHA.EXE -x"), BETA})},
-        // The clear buttons empty their field and make it current; a click on a field's row
-        // makes it current.
+        // The path's clear button empties it and makes it current; the program's only empties
+        // the program. A click on a field's row makes it current.
         {"key v\nclick 494 230\ntype D:\nkey Enter\n",
          bar({alpha_with("Alpha", 1, 3, 1, 0, "D:", "ALPHA.EXE -x"), BETA})},
         {"key v\nclick 494 278\ntype P\nkey Enter\n",
-         bar({alpha_with("Alpha", 1, 3, 1, 0, "C:\\WORK", "P"), BETA})},
+         bar({alpha_with("PAlpha", 1, 3, 1, 0, "C:\\WORK", ""), BETA})},
         {"key v\nclick 150 278\ntype X\nkey Enter\n",
          bar({alpha_with("Alpha", 1, 3, 1, 0, "C:\\WORK", "XALPHA.EXE -x"), BETA})},
         {"key v\nclick 470 230\ntype X\nkey Enter\n",

@@ -118,14 +118,6 @@ std::vector<int> drive_picture(bool floppy, int background, int& width, int& hei
            << wrong << " pixels differ, the first at " << first_x << "," << first_y;
 }
 
-int count_in(const Shot& shot, int x1, int y1, int x2, int y2, const Rgb& colour) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            n += shot.at(x, y) == colour;
-    return n;
-}
-
 bool only(const Shot& shot, int x1, int y1, int x2, int y2, std::vector<Rgb> colours) {
     for (int y = y1; y <= y2; ++y) {
         for (int x = x1; x <= x2; ++x) {

@@ -57,9 +57,6 @@ std::vector<int> drive_picture(bool floppy, int background, int& width, int& hei
 ::testing::AssertionResult shows_picture(const Shot& shot, const Scheme& scheme, int x, int y,
                                          const std::vector<int>& indices, int width, int height);
 
-// The pixels in a rectangle that have a colour.
-int count_in(const Shot& shot, int x1, int y1, int x2, int y2, const Rgb& colour);
-
 // True when every pixel of the rectangle has one of the colours.
 bool only(const Shot& shot, int x1, int y1, int x2, int y2, std::vector<Rgb> colours);
 

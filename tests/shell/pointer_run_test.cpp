@@ -326,4 +326,190 @@ TEST_F(PointerRun, ADragHeldAtTheRightEdgeTurnsToTheLastPage) {
     EXPECT_EQ(json_member(json_member(dropped, "reader"), "path"), "\"C:\\\\WORK\\\\F010.TXT\"");
 }
 
+// The band's pixels, y 19 to 77 across the screen, that differ between two shots.
+int band_changes(const Shot& a, const Shot& b) {
+    int changed = 0;
+    for (int y = 19; y <= 77; ++y)
+        for (int x = 0; x < 640; ++x)
+            changed += a.at(x, y) != b.at(x, y);
+    return changed;
+}
+
+// A press of the drag tool on f010.txt shows the copy it stands for; the picture dragged over
+// the menu icons is taken off by one Esc, which ends the drag and the tool with it; a second
+// Esc finds nothing to end. The pointer rests in the panel for every shot, off the band.
+TEST_F(PointerRun, APressShowsTheCopySourceAndOneEscEndsTheDragOverTheBand) {
+    run("wait 1\nmove 529 30\nmove 300 300\n" + picture("before") + "move " + cell(14) +
+        "\ndown left\n" + dump("started") + "move 300 60\n" + dump("over") + "move 300 300\n" +
+        "move 300 60\n" + picture("over") + "key Esc\n" + dump("esc") + "move 300 300\n" +
+        picture("esc") + "up left\n" + dump("released") + picture("released") + "key Esc\n" +
+        dump("second") + "key Alt-X\n");
+    const std::string started = state("started");
+    EXPECT_EQ(json_member(started, "status_line"), "\"xcopy C:\\\\WORK\\\\F010.TXT\"");
+    EXPECT_EQ(number(started, "drag_active"), 1);
+    EXPECT_EQ(number(started, "drag_source"), 15);
+    EXPECT_EQ(number(started, "pointer_tool"), 2);
+    EXPECT_EQ(number(state("over"), "drag_active"), 2);
+    EXPECT_GT(band_changes(shot("before"), shot("over")), 300) << "the picture is on the band";
+
+    const std::string esc = state("esc");
+    EXPECT_EQ(number(esc, "drag_active"), 0);
+    EXPECT_EQ(number(esc, "pointer_tool"), 0);
+    EXPECT_EQ(band_changes(shot("before"), shot("esc")), 0) << "the band is as it was";
+    EXPECT_EQ(band_changes(shot("before"), shot("released")), 0);
+    const std::string released = state("released");
+    EXPECT_EQ(number(released, "drop_target"), -1) << "the release after Esc drops nothing";
+    EXPECT_EQ(json_member(released, "status_line"), "\"C:\\\\WORK\"");
+    EXPECT_EQ(json_member(released, "reader"), "");
+    const std::string second = state("second");
+    EXPECT_EQ(number(second, "pointer_tool"), 0);
+    EXPECT_EQ(without(second, {"clock_ms", "event_source"}),
+              without(released, {"clock_ms", "event_source"}))
+        << "the second Esc has nothing to end";
+}
+
+// f010.txt let go on itself, after its picture moved about inside its cell: no message, no copy,
+// nothing opened; let go on f012.txt: the red box asking for a directory, and no copy either.
+TEST_F(PointerRun, ADropOnItselfDoesNothingAndOnAFileAsksForADirectory) {
+    const auto listing = [&] {
+        int files = 0;
+        for (const auto& entry : fs::directory_iterator(dir_->work()))
+            files += entry.is_regular_file();
+        return files;
+    };
+    run("wait 1\nmove 529 30\nmove " + cell(14) + "\ndown left\nmove 280 240\nmove 250 230\n" +
+        "move 260 235\nup left\n" + dump("itself") + "move " + cell(14) + "\ndown left\nmove " +
+        cell(16) + "\nup left\n" + dump("on_file") + "key Enter\n" + dump("answered") +
+        // alpha and the drive C: on themselves: no copy, no tree window.
+        "move " + cell(2) + "\ndown left\nmove 270 112\nup left\n" + dump("alpha") + "move " +
+        cell(0) + "\ndown left\nmove 62 112\nup left\n" + dump("drive") + "key Alt-X\n");
+    const std::string itself = state("itself");
+    EXPECT_EQ(number(itself, "drag_active"), 0);
+    EXPECT_EQ(number(itself, "drop_target"), 15);
+    EXPECT_EQ(json_member(itself, "message"), "\"\"");
+    EXPECT_EQ(json_member(itself, "last_message"), "\"\"");
+    EXPECT_EQ(json_member(itself, "dialog"), "\"\"");
+    EXPECT_EQ(json_member(itself, "reader"), "");
+    EXPECT_EQ(number(itself, "beeps"), 0);
+    const std::string on_file = state("on_file");
+    EXPECT_EQ(json_member(on_file, "message"), "\"Select a directory to copy into...\"");
+    EXPECT_EQ(json_member(on_file, "message_colour"), "4");
+    EXPECT_EQ(json_member(state("answered"), "message"), "\"\"");
+    for (const char* name : {"alpha", "drive"}) {
+        const std::string json = state(name);
+        EXPECT_EQ(number(json, "drop_target"), std::string(name) == "alpha" ? 3 : 1) << name;
+        EXPECT_EQ(json_member(json, "tree"), "") << name;
+        EXPECT_EQ(json_member(json, "dialog"), "\"\"") << name;
+        EXPECT_EQ(json_member(json, "last_message"), json_member(state("answered"), "last_message"))
+            << name;
+    }
+    EXPECT_EQ(listing(), 130) << "nothing was copied";
+    EXPECT_TRUE(fs::is_empty(dir_->work() / "ALPHA"));
+}
+
+// Each tool left with Esc: the normal tool and its arrow are back, and the next click on an
+// entry only highlights it.
+TEST_F(PointerRun, EscLeavesEachTool) {
+    std::string script = "wait 1\nmove 300 300\n" + picture("normal");
+    for (int k = 1; k < 5; ++k) {
+        const std::string n = std::to_string(k);
+        script += "move " + std::to_string(465 + 32 * k) + " 30\n" + dump("tool" + n) +
+                  "move 300 300\nkey Esc\n" + dump("esc" + n) + picture("esc" + n) + "click " +
+                  cell(14) + "\n" + dump("click" + n) + "key Home\n";
+    }
+    run(script + "key Alt-X\n");
+    const Shot normal = shot("normal");
+    for (int k = 1; k < 5; ++k) {
+        const std::string n = std::to_string(k);
+        SCOPED_TRACE(k);
+        EXPECT_EQ(number(state("tool" + n), "pointer_tool"), k);
+        EXPECT_EQ(number(state("esc" + n), "pointer_tool"), 0);
+        const Shot esc = shot("esc" + n);
+        int differs = 0;
+        for (int y = 292; y < 316; ++y)
+            for (int x = 300; x < 316; ++x)
+                differs += esc.at(x, y) != normal.at(x, y);
+        EXPECT_EQ(differs, 0) << "the arrow is back";
+        const std::string click = state("click" + n);
+        EXPECT_EQ(number(click, "current_entry"), 15);
+        EXPECT_EQ(json_member(click, "reader"), "");
+        EXPECT_EQ(json_member(click, "dialog"), "\"\"");
+        EXPECT_EQ(json_member(click, "tagged_bytes"), "0");
+        EXPECT_EQ(number(click, "drag_active"), 0);
+    }
+}
+
+// The tag tool: a click on a file tags it and a second click untags it, the cursor staying;
+// a click on a directory or a drive does nothing; a Shift key before (A, which the tool lets
+// through as nothing) leaves the next click toggling one file only. The same in the text view.
+TEST_F(PointerRun, TagToolClicksTagAndUntag) {
+    for (const char* lamps : {"1 1 0 1 1", "0 1 0 1 1"}) {
+        SCOPED_TRACE(lamps);
+        const bool icons = lamps[0] == '1';
+        dir_->set_ini_line("Indicators", std::string("Indicators = ") + lamps);
+        // f010.txt (slot 15) and alpha (slot 3), and f012.txt (slot 17), in either view.
+        const std::string f010 = icons ? cell(14) : "48 328";
+        const std::string alpha = icons ? cell(2) : "48 136";
+        const std::string f012 = icons ? cell(16) : "48 360";
+        run("wait 1\nmove 593 30\nmove 300 300\nclick " + f010 + "\n" + dump("tagged") +
+            picture("tagged") + "click " + f010 + "\n" + dump("untagged") + picture("untagged") +
+            "click " + alpha + "\n" + dump("dir") + "key A\nclick " + f012 + "\n" + dump("shift") +
+            "key Alt-X\n");
+        const std::string tagged = state("tagged");
+        EXPECT_NE(tagged.find("\"name\":\"f010.txt\",\"kind\":0,\"size\":11,\"tag\":3"),
+                  std::string::npos);
+        EXPECT_EQ(json_member(tagged, "tagged_bytes"), "11");
+        EXPECT_EQ(number(tagged, "current_entry"), 15) << "the tool does not move on";
+        EXPECT_EQ(number(tagged, "pointer_tool"), 4);
+        if (!icons) {
+            EXPECT_NE(json_member(tagged, "footer").find("Tagged 11 bytes"), std::string::npos);
+        } else {
+            // The frame of page position 14 (column 2, row 2), from (214, 211) to (314, 272),
+            // in the Icon text colour while tagged, invisible on the desktop when not.
+            const Rgb ink = shown_index(DEFAULT_SCHEME, DEFAULT_SCHEME.icon_text);
+            const Rgb desktop = shown_index(DEFAULT_SCHEME, DEFAULT_SCHEME.desktop);
+            const Shot on = shot("tagged"), off = shot("untagged");
+            for (const auto& [x, y] : {std::pair{220, 211}, std::pair{314, 250},
+                                       std::pair{214, 260}, std::pair{300, 272}}) {
+                EXPECT_EQ(on.at(x, y), ink) << x << "," << y;
+                EXPECT_EQ(off.at(x, y), desktop) << x << "," << y;
+            }
+        }
+        const std::string untagged = state("untagged");
+        EXPECT_EQ(untagged.find("\"tag\":3"), std::string::npos);
+        EXPECT_EQ(json_member(untagged, "tagged_bytes"), "0");
+        const std::string on_dir = state("dir");
+        EXPECT_EQ(number(on_dir, "current_entry"), 3);
+        EXPECT_EQ(on_dir.find("\"tag\":3"), std::string::npos);
+        EXPECT_EQ(json_member(on_dir, "current_path"), "\"C:\\\\WORK\"") << "nothing opened";
+        const std::string shift = state("shift");
+        EXPECT_EQ(json_member(shift, "tagged_bytes"), "13");
+        size_t tags = 0;
+        for (size_t at = shift.find("\"tag\":3"); at != std::string::npos;
+             at = shift.find("\"tag\":3", at + 1))
+            ++tags;
+        EXPECT_EQ(tags, 1u);
+        EXPECT_EQ(json_member(shift, "current_path"), "\"C:\\\\WORK\"");
+    }
+}
+
+// The text view drags nothing: the drag tool's press on f010.txt, let go on alpha, starts no
+// drag, shows no copy and copies nothing; the tool stays.
+TEST_F(PointerRun, TheTextViewDragsNothing) {
+    dir_->set_ini_line("Indicators", "Indicators = 0 1 0 1 1");
+    run("wait 1\nmove 529 30\nmove 48 328\ndown left\n" + dump("pressed") +
+        "move 48 136\nup left\n" + dump("released") + "key Alt-X\n");
+    for (const char* name : {"pressed", "released"}) {
+        const std::string json = state(name);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(number(json, "drag_active"), 0);
+        EXPECT_EQ(number(json, "drop_target"), -1);
+        EXPECT_EQ(number(json, "pointer_tool"), 2);
+        EXPECT_EQ(number(json, "current_entry"), 1);
+        EXPECT_EQ(json_member(json, "status_line"), "\"C:\\\\WORK\"");
+        EXPECT_EQ(json_member(json, "message"), "\"\"");
+    }
+    EXPECT_TRUE(fs::is_empty(dir_->work() / "ALPHA"));
+}
+
 }  // namespace

@@ -386,19 +386,6 @@ std::string colours_line(int title) {
            " 2 0 2 0 7 0";
 }
 
-// The text dump's lines.
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
 // o, "dir /w": the title line, the command on row 3, the listing below it and the Press-a-key
 // line; registers 0 and 7 show the DOS window's colours (9 is 57, 14 is 62) and the title
 // line is white on its own colour.

@@ -17,14 +17,6 @@ const Rgb GREEN = shown(0, 42, 0);
 const Rgb GREY = shown(42, 42, 42);
 const Rgb WHITE = shown(63, 63, 63);
 
-int count_in(const Shot& s, int x1, int y1, int x2, int y2, const Rgb& c) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            n += s.at(x, y) == c;
-    return n;
-}
-
 // Text row r (0-based cell row) right of x = 360 (away from the pointer in the middle),
 // as colours other than the background.
 int ink(const Shot& s, int row, const Rgb& background) {

@@ -30,14 +30,6 @@ const Rgb WHITE = shown(63, 63, 63);
 const Rgb BLACK = shown(0, 0, 0);
 constexpr int DESKTOP_X = 20, DESKTOP_Y = 450;  // a pixel of the panel outside the dialog
 
-int count_in(const Shot& s, int x1, int y1, int x2, int y2, const Rgb& colour) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            n += s.at(x, y) == colour ? 1 : 0;
-    return n;
-}
-
 TEST(SetupRun, OVIniIsWrittenUnlessTheDialogWasCancelled) {
     const struct {
         const char* ending;

@@ -14,6 +14,26 @@ Rgb shown(int r6, int g6, int b6) {
     return Rgb{r6 * 255 / 63, g6 * 255 / 63, b6 * 255 / 63};
 }
 
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+int count_in(const Shot& shot, int x1, int y1, int x2, int y2, const Rgb& colour) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            n += shot.at(x, y) == colour;
+    return n;
+}
+
 int Shot::count(const Rgb& colour) const {
     int n = 0;
     for (const Rgb& p : pixels)

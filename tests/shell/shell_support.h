@@ -26,7 +26,13 @@ struct Shot {
     int count(const Rgb& colour) const;
 };
 
+// The pixels in a rectangle that have a colour.
+int count_in(const Shot& shot, int x1, int y1, int x2, int y2, const Rgb& colour);
+
 std::string read_file(const fs::path& path);
+
+// A text's lines, without their line ends (a text dump's rows).
+std::vector<std::string> lines_of(const std::string& text);
 
 class ShellDirectory {
   public:

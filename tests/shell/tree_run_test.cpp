@@ -18,14 +18,6 @@ const Rgb GREY = shown(42, 42, 42);
 const Rgb WHITE = shown(63, 63, 63);
 const Rgb GREEN = shown(0, 42, 0);
 
-int count_in(const Shot& s, int x1, int y1, int x2, int y2, const Rgb& c) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x)
-            n += s.at(x, y) == c;
-    return n;
-}
-
 // The shadow edges of the buttons, in colour 8 as the palette shows it.
 bool shadow(const Rgb& c) {
     return c != BLACK && c != GREY && c != WHITE && c.r == c.g && c.g == c.b;

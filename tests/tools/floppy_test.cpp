@@ -194,6 +194,8 @@ TEST_F(FloppyTest, FormatEmptiesADirectoryDeclaredAFloppy) {
     EXPECT_TRUE(fs::is_directory(drive.host("floppy")));
     EXPECT_TRUE(fs::is_empty(drive.host("floppy")));
     EXPECT_NE(formatted.out.find("bytes available on disk"), std::string::npos);
+    EXPECT_EQ(formatted.out.rfind("Formatting B: by emptying " + at("floppy") + "\n", 0), 0u)
+        << formatted.out;
     // A missing one is made.
     ASSERT_EQ(format({"--floppy", "B:=" + at("fresh"), "B:"}).status, 0);
     EXPECT_TRUE(fs::is_directory(drive.host("fresh")));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/fat12_support.h"
 #include "tests/tools/archive_tools.h"
 
 namespace fs = std::filesystem;
@@ -227,16 +228,64 @@ INSTANTIATE_TEST_SUITE_P(Errors, OvunzipRefuses, testing::ValuesIn(REFUSAL_CASES
                              return std::string(info.param.label);
                          });
 
-// A disk image has no host directory for unzip to read or fill; nothing is made on it.
-TEST_F(OvunzipTest, AnArchiveOrDestinationOnADiskImageIsRefused) {
+// Disk images are staged for unzip: D:'s archive unpacked onto A: with its paths into a
+// destination made there, an archive on A: unpacked onto B: over an older file of the same
+// name; both disks read back with mtools and left consistent, the temporary directory gone.
+TEST_F(OvunzipTest, DiskImagesAreStagedForUnzipAndTheFilesWrittenBack) {
+    const std::string a = host("a.img").string(), b = host("b.img").string();
+    fat12_test::mformat(a, 1440);
+    fat12_test::mformat(b, 720);
+    write("d/Deep Dir/A Long File.txt", "deep\n");
+    ASSERT_EQ(zip({"LONG.ZIP", "Deep Dir/A Long File.txt"}).status, 0);
+    fat12_test::mcopy(a, host("d/ARC.ZIP").string(), "/ARC.ZIP");
+    write("outside/top.txt", "old\n");
+    fat12_test::mcopy(b, host("outside/top.txt").string(), "/TOP.TXT");
+    fs::create_directories(host("tmp"));
+    const std::vector<std::string> environment = {"LC_ALL=C", "PATH=" + test_path_,
+                                                  "TMPDIR=" + host("tmp").string()};
+    const std::vector<std::string> drives = {OVUNZIP_PATH, "--drive", "D:=" + host("d").string(),
+                                             "--image=A:=" + a, "--image=B:=" + b};
+    auto run_with = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), drives.begin(), drives.end());
+        return run_program(args, environment, host("d").string());
+    };
+    RunResult onto_a = run_with({"-d", "D:\\LONG", "A:\\NEW\\OUT"});
+    ASSERT_EQ(onto_a.status, 0) << onto_a.err;
+    EXPECT_EQ(fat12_test::mtype(a, "/NEW/OUT/Deep Dir/A Long File.txt"), "deep\n");
+    EXPECT_EQ(fat12_test::mdir(a, "/NEW/OUT", true), "::/NEW/OUT/Deep Dir/\n");
+    EXPECT_TRUE(fat12_test::fsck_clean(a));
+    EXPECT_TRUE(fs::is_empty(host("tmp")));
+
+    RunResult onto_b = run_with({"-o", "A:\\ARC.ZIP", "B:\\"});
+    ASSERT_EQ(onto_b.status, 0) << onto_b.err;
+    EXPECT_EQ(fat12_test::mtype(b, "/TOP.TXT"), "top\n");
+    EXPECT_EQ(fat12_test::mtype(b, "/README.TXT"), "readme\n");
+    EXPECT_TRUE(fat12_test::fsck_clean(b));
+    EXPECT_TRUE(fs::is_empty(host("tmp")));
+}
+
+// An archive and a destination typed by their long names on a disk are the ones stored so.
+TEST_F(OvunzipTest, LongNamesOnADiskNameItsFiles) {
+    const std::string a = host("a.img").string();
+    fat12_test::mformat(a, 1440);
+    fat12_test::mcopy(a, host("d/ARC.ZIP").string(), "/My Archive.zip");
+    fat12_test::mtools_do("mmd", a, {"::/Unpacked Here"});
+    RunResult r = ovunzip({"--image=A:=" + a, "A:\\My Archive", "A:\\Unpacked Here"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(fat12_test::mtype(a, "/Unpacked Here/top.txt"), "top\n");
+    EXPECT_EQ(fat12_test::mdir(a, "/", true), "::/My Archive.zip\n::/Unpacked Here/\n");
+    EXPECT_TRUE(fat12_test::fsck_clean(a));
+}
+
+// A drive without a disk names the reason; nothing is made.
+TEST_F(OvunzipTest, AnArchiveOrDestinationOnADriveWithoutADiskSaysSo) {
     const std::string image = "--image=A:=" + host("a.img").string();
     RunResult to_image = ovunzip({image, "ARC", "A:\\OUT"});
     EXPECT_EQ(to_image.status, 2);
-    EXPECT_EQ(to_image.err, "ovunzip: A:\\OUT: A: is a disk image, which unzip cannot reach\n");
+    EXPECT_EQ(to_image.err, "ovunzip: A:\\OUT: No medium found\n");
     RunResult from_image = ovunzip({image, "A:\\ARC.ZIP", "OUT"});
     EXPECT_EQ(from_image.status, 2);
-    EXPECT_EQ(from_image.err,
-              "ovunzip: A:\\ARC.ZIP: A: is a disk image, which unzip cannot reach\n");
+    EXPECT_EQ(from_image.err, "ovunzip: A:\\ARC.ZIP: No medium found\n");
     EXPECT_FALSE(fs::exists(host("d/OUT")));
     EXPECT_FALSE(fs::exists(host("a.img")));
 }

@@ -3,11 +3,13 @@
 // it was.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/platform/fat12_support.h"
 #include "tests/tools/archive_tools.h"
 
 namespace fs = std::filesystem;
@@ -350,23 +352,130 @@ TEST_F(OvzipTest, TakesTheSessionsDrivesAndCurrentDirectory) {
     EXPECT_FALSE(fs::exists(host("outside/OUT.ZIP")));
 }
 
-// A disk image has no host directory that zip could work in.
-TEST_F(OvzipTest, NamesOnADiskImageAreRefused) {
+// Disk images are staged for zip: the disk in A: (a long name, a subdirectory) packed whole
+// from its root onto the blank disk in B:, files of A: packed into an archive on D:, and D:'s
+// file onto A:. The archive written to its disk is read back with mtools; the disks stay
+// consistent and the private temporary directory goes.
+TEST_F(OvzipTest, DiskImagesAreStagedForZipAndTheArchiveWrittenBack) {
+    const std::string a = host("a.img").string(), b = host("b.img").string();
+    fat12_test::mformat(a, 1440);
+    fat12_test::mformat(b, 720);
+    write("outside/one.txt", "one\n");
+    write("outside/Long Name.txt", "long\n");
+    write("outside/two.txt", "two\n");
+    fat12_test::mcopy(a, host("outside/one.txt").string(), "/ONE.TXT");
+    fat12_test::mcopy(a, host("outside/Long Name.txt").string(), "/Long Name.txt");
+    fat12_test::mtools_do("mmd", a, {"::/SUB"});
+    fat12_test::mcopy(a, host("outside/two.txt").string(), "/SUB/TWO.TXT");
+    fs::create_directories(host("tmp"));
+    const std::vector<std::string> images = {"--image=A:=" + a, "--image=B:=" + b};
+    struct Case {
+        const char* title;
+        std::vector<std::string> args;
+        const char* image;  // where the archive lands: the image, or "" for D:
+        const char* archive;
+        std::vector<std::string> members;
+    };
+    const Case cases[] = {
+        {"A: whole onto B:",
+         {"--current=A:", "-r", "B:\\OUT"},
+         "b",
+         "/OUT.ZIP",
+         {"LONGNA~1.TXT", "ONE.TXT", "TWO.TXT"}},
+        {"names on A: onto D:",
+         {"D:\\FROM_A", "A:\\ONE.TXT", "a:\\sub\\*.*"},
+         "",
+         "d/FROM_A.ZIP",
+         {"ONE.TXT", "TWO.TXT"}},
+        {"D:'s file onto A:'s subdirectory",
+         {"A:\\SUB\\ARC", "a.txt"},
+         "a",
+         "/SUB/ARC.ZIP",
+         {"a.txt"}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.title);
+        std::vector<std::string> argv = {OVZIP_PATH, "--drive", "D:=" + host("d").string()};
+        argv.insert(argv.end(), images.begin(), images.end());
+        argv.insert(argv.end(), t.args.begin(), t.args.end());
+        RunResult r =
+            run_program(argv, {"LC_ALL=C", "PATH=" + test_path_, "TMPDIR=" + host("tmp").string()},
+                        host("d").string());
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string archive = t.archive;
+        if (t.image[0] != '\0') {
+            const std::string image = host(std::string(t.image) + ".img").string();
+            EXPECT_TRUE(fat12_test::fsck_clean(image));
+            fs::remove(host("copy.zip"));
+            fat12_test::mtools_do("mcopy", image, {"::" + archive, host("copy.zip").string()});
+            archive = "copy.zip";
+        }
+        std::vector<std::string> stored = members(archive);
+        std::sort(stored.begin(), stored.end());
+        EXPECT_EQ(stored, t.members);
+        EXPECT_TRUE(fs::is_empty(host("tmp"))) << "the temporary directory is left";
+    }
+    EXPECT_EQ(member("copy.zip", "a.txt"), "alpha\n");
+}
+
+// Long names typed for a disk find what they name on it: the archive stored as "Old
+// Archive.zip" is updated, not replaced by a new one, and a file named by its long name is
+// packed.
+TEST_F(OvzipTest, LongNamesOnADiskNameItsFiles) {
+    const std::string a = host("a.img").string();
+    fat12_test::mformat(a, 1440);
+    write("outside/Long Name.txt", "long\n");
+    fat12_test::mcopy(a, host("outside/Long Name.txt").string(), "/Long Name.txt");
+    ASSERT_EQ(zip({host("outside/Old Archive.zip").string(), "a.txt"}).status, 0);
+    fat12_test::mcopy(a, host("outside/Old Archive.zip").string(), "/Old Archive.zip");
+    RunResult r = ovzip({"--image=A:=" + a, "A:\\Old Archive.zip", "A:\\Long Name.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fat12_test::fsck_clean(a));
+    EXPECT_EQ(fat12_test::mdir(a, "/", true), "::/Long Name.txt\n::/Old Archive.zip\n");
+    fat12_test::mtools_do("mcopy", a, {"::/Old Archive.zip", host("copy.zip").string()});
+    std::vector<std::string> stored = members("copy.zip");
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, (std::vector<std::string>{"LONGNA~1.TXT", "a.txt"}));
+}
+
+// A disk too full for the new archive keeps the old one, and the run fails; a drive without a
+// disk names the reason, and nothing is made.
+TEST_F(OvzipTest, AFullDiskKeepsItsArchiveAndAnEmptyDriveSaysSo) {
+    const std::string b = host("b.img").string();
+    fat12_test::mformat(b, 720);
+    write("d/big.bin", fat12_test::pattern_bytes(800 * 1024, 3));
+    ASSERT_EQ(ovzip({"--image=B:=" + b, "B:\\OUT", "a.txt"}).status, 0);
+    const std::string listing = fat12_test::mdir(b, "/", true);
+    fs::create_directories(host("tmp"));
+    RunResult full = run_program(
+        {OVZIP_PATH, "--drive", "D:=" + host("d").string(), "--image=B:=" + b, "B:\\OUT",
+         "big.bin"},
+        {"LC_ALL=C", "PATH=" + test_path_, "TMPDIR=" + host("tmp").string()}, host("d").string());
+    EXPECT_EQ(full.status, 1);
+    EXPECT_TRUE(fs::is_empty(host("tmp"))) << "the temporary directory is left after a failure";
+    EXPECT_NE(
+        full.err.find("ovzip: cannot write B:\\OUT.ZIP to the disk: No space left on device\n"),
+        std::string::npos)
+        << full.err;
+    EXPECT_EQ(fat12_test::mdir(b, "/", true), listing);
+    EXPECT_TRUE(fat12_test::fsck_clean(b));
+    fs::remove(host("copy.zip"));
+    fat12_test::mtools_do("mcopy", b, {"::/OUT.ZIP", host("copy.zip").string()});
+    EXPECT_EQ(members("copy.zip"), std::vector<std::string>{"a.txt"});
+
     const std::string image = "--image=A:=" + host("a.img").string();
-    struct Refusal {
+    const struct {
         std::vector<std::string> args;
         const char* message;
-    };
-    const Refusal refusals[] = {
+    } refusals[] = {
         {{image, "A:\\OUT", "a.txt"},
-         "ovzip: A:\\OUT.ZIP: A: is a disk image, which zip cannot reach; nothing was changed.\n"},
+         "ovzip: A:\\OUT.ZIP: No medium found; nothing was changed.\n"},
         {{image, "OUT", "a.txt", "a:\\X.TXT"},
-         "ovzip: a:\\X.TXT: A: is a disk image, which zip cannot reach; nothing was changed.\n"},
+         "ovzip: a:\\X.TXT: No medium found; nothing was changed.\n"},
         {{image, "--current=A:", "\\OUT"},
-         "ovzip: the current directory: A: is a disk image, which zip cannot reach; nothing was "
-         "changed.\n"},
+         "ovzip: the current directory: No medium found; nothing was changed.\n"},
     };
-    for (const Refusal& refusal : refusals) {
+    for (const auto& refusal : refusals) {
         RunResult r = ovzip(refusal.args);
         EXPECT_EQ(r.err, refusal.message);
         EXPECT_NE(r.status, 0);

@@ -137,7 +137,7 @@ int format_directory(const Request& request) {
             root.c_str());
         return EXIT_REFUSED;
     }
-    say("Formatting %s: emptying %s", drive.c_str(), root.c_str());
+    say("Formatting %s by emptying %s", drive.c_str(), root.c_str());
     fs::path aside;
     std::string error;
     if (!make_work_directory(root, "format", aside, error)) {

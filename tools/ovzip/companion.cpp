@@ -60,11 +60,14 @@ bool on_image_drive(const std::string& path) {
     return drive >= 0 && pc::drive_is_image(drive);
 }
 
-std::string error_text(const std::string& path, int code, const char* tool) {
+std::string error_text(const std::string& path, int code) {
     if (on_image_drive(path)) {
+        // Every disk that could be read was staged: this one has none, or a damaged one.
         int drive = drive_of(path);
-        return std::string(1, static_cast<char>('A' + drive)) + ": is a disk image, which " + tool +
-               " cannot reach";
+        int ready = pc::drive_ready(drive);
+        if (ready != pc::DOS_OK) return pc::dos_error_text(ready);
+        return "the disk in " + std::string(1, static_cast<char>('A' + drive)) +
+               ": cannot be read whole";
     }
     return pc::dos_error_text(code);
 }

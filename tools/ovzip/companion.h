@@ -16,11 +16,11 @@ constexpr int STATUS_BAD_INPUT = 2;  // bad usage, an unreadable list, a name no
 // option is bad. `help` tells whether --help was among them.
 int take_platform_options(const char* program, int argc, char** argv, bool& help);
 
-// A disk image has no host directory for zip or unzip to work in. Whether a DOS path (without
-// a drive: the current drive) lies on one; the text for a DOS error on a path, which says so
-// for a path on an image ("A: is a disk image, which zip cannot reach").
+// Whether a DOS path (without a drive: the current drive) lies on a disk image; the text for a
+// DOS error on a path. The disks of image drives are staged for zip and unzip (staging.h), so
+// a path still on an image has no disk ("No medium found") or a damaged one.
 bool on_image_drive(const std::string& path);
-std::string error_text(const std::string& path, int code, const char* tool);
+std::string error_text(const std::string& path, int code);
 
 // "PROGRAM: TEXT" on standard error, one line.
 void say(const char* program, const std::string& text);

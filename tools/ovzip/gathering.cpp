@@ -101,8 +101,8 @@ bool Gathering::add_name(const std::string& name) {
 }
 
 bool Gathering::missing(const std::string& name, int code) {
-    companion::say(PROGRAM, printable(name) + ": " + companion::error_text(name, code, "zip") +
-                                NOTHING_CHANGED);
+    companion::say(PROGRAM,
+                   printable(name) + ": " + companion::error_text(name, code) + NOTHING_CHANGED);
     return false;
 }
 

@@ -1,6 +1,7 @@
 // ovunzip: unpacks ZIP archives with the unarchiver conventions of the shell (-d keeps the
 // stored paths) over the host's unzip. The archive and the destination are DOS paths on the
-// drives; the destination is made with its parents. unzip keeps every member inside it.
+// drives (disk images staged for unzip); the destination is made with its parents. unzip keeps
+// every member inside it.
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -9,6 +10,7 @@
 
 #include "platform/dos_host.h"
 #include "tools/ovzip/companion.h"
+#include "tools/ovzip/staging.h"
 
 namespace fs = std::filesystem;
 
@@ -82,9 +84,12 @@ bool refused_name(const char* what, const std::string& name) {
 }
 
 // The archive's host path and its 8.3 name: the name as given, else with .ZIP added.
-int find_archive(const std::string& archive, std::string& host, std::string& dos_name) {
+int find_archive(const std::string& archive, companion::ImageStaging& staging, std::string& host,
+                 std::string& dos_name) {
     if (refused_name("the archive name", archive)) return STATUS_BAD_INPUT;
-    const std::string tries[] = {archive, companion::with_default_extension(archive, ".ZIP")};
+    const std::string tries[] = {
+        staging.short_names(archive),
+        staging.short_names(companion::with_default_extension(archive, ".ZIP"))};
     int result = pc::DOS_FILE_NOT_FOUND;
     for (const std::string& name : tries) {
         std::string directory, last;
@@ -106,7 +111,7 @@ int find_archive(const std::string& archive, std::string& host, std::string& dos
         dos_name = entry->dos_name;
         return 0;
     }
-    say(PROGRAM, printable(archive) + ": " + companion::error_text(archive, result, "unzip"));
+    say(PROGRAM, printable(archive) + ": " + companion::error_text(archive, result));
     return STATUS_BAD_INPUT;
 }
 
@@ -115,10 +120,10 @@ int find_archive(const std::string& archive, std::string& host, std::string& dos
 int check_destination(const std::string& destination, bool& exists) {
     exists = false;
     if (refused_name("the destination", destination)) return STATUS_BAD_INPUT;
-    // An image would get the directories made before unzip found it cannot reach them.
+    // An image left unstaged has no disk to make directories on.
     if (companion::on_image_drive(destination)) {
-        say(PROGRAM, destination + ": " +
-                         companion::error_text(destination, pc::DOS_ACCESS_DENIED, "unzip"));
+        say(PROGRAM,
+            destination + ": " + companion::error_text(destination, pc::DOS_ACCESS_DENIED));
         return STATUS_BAD_INPUT;
     }
     uint8_t attributes = 0;
@@ -235,10 +240,13 @@ int main(int argc, char** argv) {
     }
     Request request;
     if (int result = read_request(argc, argv, first, request); result != 0) return result;
+    companion::ImageStaging staging;
+    if (!staging.stage(PROGRAM)) return STATUS_FAILED;
     std::string host_archive, dos_name;
-    if (int result = find_archive(request.archive, host_archive, dos_name); result != 0)
+    if (int result = find_archive(request.archive, staging, host_archive, dos_name); result != 0)
         return result;
     bool exists = false;
+    request.destination = staging.short_names(request.destination);
     if (int result = check_destination(request.destination, exists); result != 0) return result;
     std::string unzip = companion::find_tool(PROGRAM, "unzip");
     if (unzip.empty()) return STATUS_FAILED;
@@ -265,5 +273,6 @@ int main(int argc, char** argv) {
         command.push_back(member_pattern(member));
     command.push_back("-d");
     command.push_back(host_destination);
-    return companion::run_tool(PROGRAM, unzip, command, std::string());
+    int status = companion::run_tool(PROGRAM, unzip, command, std::string());
+    return staging.write_back(PROGRAM) ? status : STATUS_FAILED;
 }

@@ -1,7 +1,7 @@
 // ovzip: makes and updates ZIP archives with the archiver conventions of the shell (-a, -u,
 // -d, -p, -r, @LIST) over the host's zip. Every name is a DOS path resolved on the drives:
 // short names and real names both work, nothing leaves its drive, and zip is handed the real
-// host names, literally, in an argument vector.
+// host names, literally, in an argument vector; disk images are staged for it.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,6 +11,7 @@
 #include "platform/host_file.h"
 #include "tools/ovzip/companion.h"
 #include "tools/ovzip/gathering.h"
+#include "tools/ovzip/staging.h"
 
 namespace {
 
@@ -87,13 +88,13 @@ int read_request(int argc, char** argv, int first, Request& request) {
 // The lines of the list file: CR LF or LF line ends, a Ctrl-Z ends the text, blank lines are
 // skipped; the blanks of a line belong to its name. The list itself is never packed.
 int read_list(const std::string& list, ovzip::Gathering& gathering,
-              std::vector<std::string>& names) {
+              companion::ImageStaging& staging, std::vector<std::string>& names) {
     ovzip::Located located;
-    int result =
-        companion::unusable_name(list) ? pc::DOS_FILE_NOT_FOUND : gathering.locate(list, located);
+    int result = companion::unusable_name(list)
+                     ? pc::DOS_FILE_NOT_FOUND
+                     : gathering.locate(staging.short_names(list), located);
     if (result == pc::DOS_OK && located.entry == nullptr) result = pc::DOS_FILE_NOT_FOUND;
-    std::string text,
-        error = result == pc::DOS_OK ? "" : companion::error_text(list, result, "zip");
+    std::string text, error = result == pc::DOS_OK ? "" : companion::error_text(list, result);
     if (result == pc::DOS_OK && !pc::read_regular_file(located.host, LIST_MAX_BYTES, text, error))
         result = pc::DOS_ACCESS_DENIED;
     if (result != pc::DOS_OK) {
@@ -110,14 +111,15 @@ int read_list(const std::string& list, ovzip::Gathering& gathering,
         std::string line = text.substr(start, end - start);
         start = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t") != std::string::npos) names.push_back(line);
+        if (line.find_first_not_of(" \t") != std::string::npos)
+            names.push_back(staging.short_names(line));
     }
     return 0;
 }
 
 // The archive: .ZIP added to a name without extension; no wildcards; no directory.
 int locate_archive(const std::string& archive, ovzip::Gathering& gathering,
-                   ovzip::Located& located) {
+                   companion::ImageStaging& staging, ovzip::Located& located) {
     if (companion::has_wildcards(archive)) {
         say(PROGRAM, "the archive name " + companion::printable(archive) + " holds a wildcard" +
                          NOTHING_CHANGED);
@@ -130,11 +132,11 @@ int locate_archive(const std::string& archive, ovzip::Gathering& gathering,
                          NOTHING_CHANGED);
         return STATUS_BAD_INPUT;
     }
-    std::string path = companion::with_default_extension(archive, ".ZIP");
+    std::string path = staging.short_names(companion::with_default_extension(archive, ".ZIP"));
     int result = gathering.locate(path, located);
     if (result != pc::DOS_OK) {
-        say(PROGRAM, companion::printable(path) + ": " +
-                         companion::error_text(path, result, "zip") + NOTHING_CHANGED);
+        say(PROGRAM, companion::printable(path) + ": " + companion::error_text(path, result) +
+                         NOTHING_CHANGED);
         return STATUS_BAD_INPUT;
     }
     if (located.entry != nullptr && located.entry->kind == pc::DosEntryKind::DIRECTORY) {
@@ -155,10 +157,12 @@ int locate_archive(const std::string& archive, ovzip::Gathering& gathering,
 
 // The names as host paths for zip: the one step that turns DOS names into host files.
 int gather_host_names(const Request& request, ovzip::Gathering& gathering,
-                      std::vector<std::string>& names) {
-    std::vector<std::string> given = request.names;
+                      companion::ImageStaging& staging, std::vector<std::string>& names) {
+    std::vector<std::string> given;
+    for (const std::string& name : request.names)
+        given.push_back(staging.short_names(name));
     if (request.listed) {
-        int result = read_list(request.list, gathering, given);
+        int result = read_list(request.list, gathering, staging, given);
         if (result != 0) return result;
     }
     if (given.empty() && !gathering.add_everything()) return STATUS_BAD_INPUT;
@@ -188,19 +192,22 @@ int main(int argc, char** argv) {
         say(PROGRAM, "disk spanning is not available" + NOTHING_CHANGED);
         return STATUS_FAILED;
     }
+    companion::ImageStaging staging;
+    if (!staging.stage(PROGRAM)) return STATUS_FAILED;
     ovzip::Gathering gathering(request.choices);
     if (int result = gathering.open(); result != pc::DOS_OK) {
-        say(PROGRAM, "the current directory: " + companion::error_text(".", result, "zip") +
-                         NOTHING_CHANGED);
+        say(PROGRAM,
+            "the current directory: " + companion::error_text(".", result) + NOTHING_CHANGED);
         return STATUS_FAILED;
     }
     ovzip::Located archive;
-    if (int result = locate_archive(request.archive, gathering, archive); result != 0)
+    if (int result = locate_archive(request.archive, gathering, staging, archive); result != 0)
         return result;
     std::string zip = companion::find_tool(PROGRAM, "zip");
     if (zip.empty()) return STATUS_FAILED;
     std::vector<std::string> names;
-    if (int result = gather_host_names(request, gathering, names); result != 0) return result;
+    if (int result = gather_host_names(request, gathering, staging, names); result != 0)
+        return result;
 
     std::vector<std::string> command = {"zip"};
     if (request.choices.action == 'u') command.push_back("-u");
@@ -210,5 +217,6 @@ int main(int argc, char** argv) {
     command.push_back(archive.host);
     command.push_back("--");
     command.insert(command.end(), names.begin(), names.end());
-    return companion::run_tool(PROGRAM, zip, command, gathering.here());
+    int status = companion::run_tool(PROGRAM, zip, command, gathering.here());
+    return staging.write_back(PROGRAM) ? status : STATUS_FAILED;
 }
