@@ -469,8 +469,8 @@ bool take_output(int master, bool& master_open, TerminalScreen* screen) {
 }
 
 // Watches a started child until it ends or the window closes. With a terminal its output is
-// drawn and keys are sent to it. The program is looked for input for as soon as it is seen
-// waiting on the terminal; where that cannot be seen, once it has been quiet for a while.
+// drawn and keys are sent to it. The front end looks for input as soon as the program is seen
+// waiting on the terminal; where that cannot be seen, once the program has been quiet a while.
 int watch_child(pid_t pid, int master, TerminalScreen* screen) {
     auto last_activity = Clock::now();  // quiet counts from the start
     bool master_open = master >= 0;
