@@ -101,7 +101,7 @@ int16_t next_code(int& row) {
             if (mouse_state.pointer_shape != shape) set_pointer_shape(shape);
         });
         if (!in.click) return in.key;
-        wait_for_release();
+        wait_buttons_released();
         const ReaderClick click = reader_click(mouse_state.mouse_x, mouse_state.mouse_y);
         if (click.button >= 0) press_tool_button(click.button);
         row = click.row;

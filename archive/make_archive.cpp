@@ -177,7 +177,7 @@ int16_t archive_dialog(char* name) {
     }
     // A click that ended it is over before what follows (the archiver's window) looks for
     // input.
-    if (mouse_state.mouse_input) wait_for_release();
+    if (mouse_state.mouse_input) wait_buttons_released();
     make_archive_state.dialog_open = false;
     shown_texts.dialog[0] = '\0';
     return result;

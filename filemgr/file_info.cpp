@@ -164,7 +164,7 @@ InfoOutcome show_file_information(const char* name) {
         if (draw) draw_dialog(s);
         const Input in = wait_for_input();
         Answer answer = in.click ? click_answer(is_file(s)) : key_answer(in.key);
-        if (in.click) wait_for_release();
+        if (in.click) wait_buttons_released();
         if (answer == Answer::MENU)
             answer = window_menu_close_only() == KEY_ALT_F4 ? Answer::CLOSE : Answer::KEEP_WAITING;
         if (answer == Answer::CLOSE) break;

@@ -268,7 +268,7 @@ int16_t clicked_button() {
 
 int16_t click() {
     if (!in_window()) {
-        wait_for_release();
+        wait_buttons_released();
         return KEY_ESC;
     }
     const int edge = refine_corner(hit_window_edge(0));
@@ -282,7 +282,7 @@ int16_t click() {
     }
     const int16_t button = clicked_button();
     if (button != 0) {
-        wait_for_release();
+        wait_buttons_released();
         return button;
     }
     if (hit_title_bar()) {
@@ -291,7 +291,7 @@ int16_t click() {
     }
     int entry = 0;
     const ScrollBarClick bar = scroll_bar_click(tree_view.total, entry);
-    wait_for_release();
+    wait_buttons_released();
     if (bar == SCROLL_UP || bar == SCROLL_DOWN) return static_cast<int16_t>(bar);
     if (bar == SCROLL_TRACK) {
         tree_view.selected = entry + 1;

@@ -295,6 +295,16 @@ bool companion_file(const std::string& directory, const std::string& name, std::
     return false;
 }
 
+// The companions that read DOS words on the session's drives and so take its drive map as
+// leading options. Others beside the real executable (moiscope, JUV) are plain programs with
+// command lines of their own.
+bool reads_drive_map(const std::string& host_path) {
+    const std::string name = host_path.substr(host_path.rfind('/') + 1);
+    for (const char* companion : {"ovzip", "ovunzip", "Diskcopy", "format"})
+        if (strcasecmp(name.c_str(), companion) == 0) return true;
+    return false;
+}
+
 // A bare word naming one of our companions (or the shell itself) beside the real executable,
 // before anything of the same name in the current directory or on a PATH.
 bool find_companion(const std::string& name, FoundProgram& found) {
@@ -307,7 +317,8 @@ bool find_companion(const std::string& name, FoundProgram& found) {
         std::string reason;
         if (classify(candidate, reason) != DOS_OK) continue;
         if (candidate.kind != ProgramKind::HOST && candidate.kind != ProgramKind::SHELL) continue;
-        candidate.companion = candidate.kind == ProgramKind::HOST;
+        candidate.companion =
+            candidate.kind == ProgramKind::HOST && reads_drive_map(candidate.host_path);
         found = candidate;
         return true;
     }

@@ -42,8 +42,9 @@ struct FoundProgram {
     ProgramKind kind = ProgramKind::INTERPRETER;
     std::string dos_path;   // full DOS path ("C:\\TOOLS\\ED.EXE"); the name for the interpreter
     std::string host_path;  // the host file
-    // One of our own programs found beside the real executable (ovzip, format ...): it gets
-    // the session's drive map as leading options and its DOS words as they are.
+    // One of our own programs that read DOS words, found beside the real executable (ovzip,
+    // ovunzip, Diskcopy, format): it gets the session's drive map as leading options and its
+    // DOS words as they are.
     bool companion = false;
 };
 
@@ -57,8 +58,8 @@ struct OutputSink {
 
 // Both searches below first look for a name without a directory among our companions: an
 // executable host file of that name (exactly, else in any case) in the directory of the
-// running executable, then in ../lib/orvane from there (an installation); such a file is a
-// companion unless it is the shell itself.
+// running executable, then in ../lib/orvane from there (an installation); such a file comes
+// before a file of the same name anywhere else.
 //
 // The search of a program start: the name as given, then with .COM and .EXE when it has no
 // extension; a name without a directory is looked for in the current directory and then in

@@ -46,7 +46,7 @@ void show_about_box() {
         }
         const bool menu = hit_close_box();
         const bool done = !menu && hit_dialog_button(BUTTON_CONTINUE);
-        wait_for_release();
+        wait_buttons_released();
         if (done) break;
         if (menu && window_menu_close_only() == KEY_ALT_F4) break;
     }

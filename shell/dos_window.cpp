@@ -32,7 +32,7 @@ void wait_key_or_button() {
             return;
         }
         if (mouse_poll() != 0) {
-            wait_for_release();
+            wait_buttons_released();
             return;
         }
     }

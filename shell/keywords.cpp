@@ -132,11 +132,12 @@ int16_t dos_keyword() {
     return text[0] != '\0' ? CODE_DOS_COMMAND : CODE_DOS_PROMPT;
 }
 
-// The screen black until a key (read and dropped) or a button, and that button let go.
+// The screen black until a key (read and dropped) or a button, and that button let go. The
+// waits for the release ask only for the buttons' state, which is no look for new input.
 int16_t screen_saver() {
     hide_pointer();
     clear_screen(0);
-    wait_for_release();
+    wait_buttons_released();
     if (!mouse_state.mouse_present) {
         read_key();
     } else {
@@ -148,7 +149,7 @@ int16_t screen_saver() {
             if (mouse_poll() != 0) break;
         }
     }
-    wait_for_release();
+    wait_buttons_released();
     return RESULT_REDRAW_DESKTOP;
 }
 

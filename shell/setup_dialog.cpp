@@ -441,7 +441,7 @@ int16_t setup_dialog() {
         key = in.key;
         if (in.click) {
             key = (in.buttons & 1) != 0 ? click_key(s) : 0;
-            wait_for_release();
+            wait_buttons_released();
             if (key == 0) continue;
         }
         ending = apply_key(s, key);

@@ -79,7 +79,7 @@ void show_balloon(const char* text) {
     }
     remove_balloon(s);
     // Removed at once; the press that called it must not be seen again.
-    if (held) wait_for_release();
+    if (held) wait_buttons_released();
 }
 
 void show_balloon_timed(const char* text) {
@@ -87,5 +87,5 @@ void show_balloon_timed(const char* text) {
     show_pointer();
     delay_ms(BALLOON_TIMED_MS);
     remove_balloon(s);
-    wait_for_release();
+    wait_buttons_released();
 }

@@ -30,15 +30,6 @@ bool key_waiting() {
     return dos_key_waiting();
 }
 
-void wait_for_release() {
-    if (!mouse_state.mouse_present) return;
-    const int16_t x = mouse_state.mouse_x, y = mouse_state.mouse_y;
-    while (mouse_poll() != 0 && !dos_input_closed())
-        continue;
-    mouse_state.mouse_x = x;
-    mouse_state.mouse_y = y;
-}
-
 void flush_keyboard() {
     dos_flush_keyboard();
 }

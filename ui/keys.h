@@ -84,10 +84,6 @@ Input wait_for_input(Hover hover) {
     }
 }
 
-// Waits until both buttons are up, reading them together, so that no press is read past by a
-// check of the other button alone. The pointer position of the press is kept.
-void wait_for_release();
-
 inline Input wait_for_input() {
     return wait_for_input([] {});
 }

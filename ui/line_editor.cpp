@@ -152,7 +152,7 @@ int16_t edit_line(char* text, int length) {
         // After a click, its press must not be seen again; after a key there is none.
         if (mouse_state.mouse_input) {
             show_pointer();
-            wait_for_release();
+            wait_buttons_released();
         }
         const Input in = wait_for_input(show_frame_zone_shape);
         caret(e, false);

@@ -222,7 +222,7 @@ int list_box(char* items, int count, int rows) {
         const Input in = wait_for_input();
         int16_t key = in.key;
         if (in.click) {
-            wait_for_release();
+            wait_buttons_released();
             key = click_key(l, shown);
             if (key == NO_KEY) continue;
         }

@@ -64,7 +64,7 @@ int16_t wait_for_answer() {
         if (in_window()) {
             if (box_state.box_cancel && hit_stop_button()) return KEY_ESC;
             if (hit_go_button()) return KEY_ENTER;
-            wait_for_release();
+            wait_buttons_released();
             continue;
         }
         return KEY_ESC;

@@ -67,7 +67,7 @@ int popup_menu(const char* const* labels, const int16_t* keys, int n) {
     int result = 0;
     for (bool done = false; !done;) {
         draw_menu_item(x, y + 16 * (g + 1), labels[g + 1], 0, colour);
-        if (mouse_state.mouse_input) wait_for_release();
+        if (mouse_state.mouse_input) wait_buttons_released();
         Input in = wait_for_input();
         if (in.click) {
             const int mx = mouse_state.mouse_x, my = mouse_state.mouse_y;
@@ -105,7 +105,7 @@ int popup_menu(const char* const* labels, const int16_t* keys, int n) {
     m.menu_x = DEFAULT_MENU_X;
     m.menu_y = DEFAULT_MENU_Y;
     // A move or size chosen with the button still down follows the pointer.
-    if (mouse_state.mouse_input && result != KEY_ALT_M && result != KEY_ALT_S) wait_for_release();
+    if (mouse_state.mouse_input && result != KEY_ALT_M && result != KEY_ALT_S) wait_buttons_released();
     return result;
 }
 

@@ -28,7 +28,7 @@ int16_t read_dialog_key(int16_t (*click)()) {
         if (in.click) {
             key = click();
             // The close request opens the window menu, which waits for the release itself.
-            if (key != KEY_CLOSE) wait_for_release();
+            if (key != KEY_CLOSE) wait_buttons_released();
         } else {
             key = in.key == ' ' && key_state.key_left_alt ? KEY_CLOSE : in.key;
         }

@@ -217,7 +217,8 @@ TEST_F(Find, SearchingIsShownWhileTheSearchRunsAtMostFiveTimesASecond) {
         },
         &shown_meanwhile);
     rec.step_ms = 10;  // each look for a key takes 10 ms
-    const FindOutcome outcome = run("d:nothing", {text('x'), key(pc::HostKey::ENTER)});
+    // The x stays queued through the walk and answers the closing box.
+    const FindOutcome outcome = run("d:nothing", {text('x')});
     const uint64_t spent = rec.now_ms();
     EXPECT_TRUE(shown_meanwhile);
     EXPECT_GT(spent, 1000u);

@@ -93,6 +93,39 @@ TEST_F(PictureSetTest, FramesAreIconsThatShowSomethingAndMove) {
     EXPECT_TRUE(encodings.count(16)) << "frames that need colour 9";
 }
 
+// Whether a padlock frame is shut: its shackle comes down to the body on the right too, in the
+// row just above the body (row 14 of the 32).
+bool padlock_shut(const ovdat::Frame& f) {
+    constexpr int ROW_ABOVE_BODY = 13;
+    for (int x = 16; x < 32; ++x)
+        if (f.pixels[static_cast<size_t>(ROW_ABOVE_BODY) * 32 + x] != ovdat::TRANSPARENT)
+            return true;
+    return false;
+}
+
+// The menu bar shows each slot's first frame: Lock file the padlock shut, Unlock file open.
+TEST_F(PictureSetTest, LockShowsAShutPadlockAndUnlockAnOpenOne) {
+    ovdat::StoredLibrary stored = ovdat::read_library(bytes);
+    const struct {
+        int slot;
+        bool shut;
+    } rows[] = {{12, true}, {13, false}};
+    for (const auto& row : rows) {
+        ovdat::Frame first;
+        ASSERT_TRUE(ovdat::decode_record(stored.frames[first_frame(row.slot)].record, first));
+        ASSERT_EQ(first.width, 32);
+        EXPECT_EQ(padlock_shut(first), row.shut) << "slot " << row.slot;
+        // The animation passes through the other state and back.
+        bool other = false;
+        for (int k = 1; k < frames_in_slot(row.slot); ++k) {
+            ovdat::Frame f;
+            ASSERT_TRUE(ovdat::decode_record(stored.frames[first_frame(row.slot) + k].record, f));
+            other = other || padlock_shut(f) != row.shut;
+        }
+        EXPECT_TRUE(other) << "slot " << row.slot;
+    }
+}
+
 TEST_F(PictureSetTest, ContactSheetIsInTheGallery) {
     std::filesystem::path sheet = std::filesystem::path(OV_GALLERY_DIR) / "ov_dat.png";
     ASSERT_TRUE(std::filesystem::exists(sheet));

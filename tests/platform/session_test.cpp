@@ -261,8 +261,9 @@ std::string nul_joined(const std::vector<std::string>& words) {
 
 // Our companions lie beside the real ov (here reached through a link in another directory)
 // or in ../lib/orvane from it, and are found there before a program of the same name in the
-// current directory, on the DOS PATH or on the host's PATH. Each gets the session's drive map,
-// the drives' current directories and the current drive, then its own words as typed.
+// current directory, on the DOS PATH or on the host's PATH. Each that reads DOS words gets the
+// session's drive map, the drives' current directories and the current drive, then its own
+// words as typed; the calendar beside them gets its own words alone.
 TEST_F(Session, CompanionsBesideTheRealOvComeFirstAndGetTheDriveMap) {
     const fs::path other = root_ / "other";
     fs::create_directories(other / "SUB");
@@ -270,6 +271,8 @@ TEST_F(Session, CompanionsBesideTheRealOvComeFirstAndGetTheDriveMap) {
     fs::create_symlink(drive() / "OV" / "ov", drive() / "LINK" / "ov");
     write_file(drive() / "OV" / "ovzip", argv_recorder(root_ / "ovzip.args"), true);
     write_file(drive() / "lib" / "orvane" / "Diskcopy", argv_recorder(root_ / "diskcopy.args"),
+               true);
+    write_file(drive() / "lib" / "orvane" / "moiscope", argv_recorder(root_ / "moiscope.args"),
                true);
     // Same names where a user's own programs would be found.
     const std::string decoy = argv_recorder(root_ / "decoy.args");
@@ -283,6 +286,7 @@ TEST_F(Session, CompanionsBesideTheRealOvComeFirstAndGetTheDriveMap) {
                   "type ovzip -a C:\\OUT.ZIP @C:\\OV\\LIST$.TMP LONGFI~1.TXT \"a b\"\nkey Enter\n"
                   "type DISKCOPY A: B:\nkey Enter\n"
                   "type format a:\nkey Enter\n"
+                  "type moiscope mars 97\nkey Enter\n"
                   "text t.txt\ntype exit\nkey Enter\n",
                   "--drive D:='" + other.string() + "' inplace 'C:\\NOTHING.BAT'",
                   "PATH='" + (drive() / "USERBIN").string() + "':\"$PATH\"", "./LINK/ov"),
@@ -302,6 +306,8 @@ TEST_F(Session, CompanionsBesideTheRealOvComeFirstAndGetTheDriveMap) {
     disk.insert(disk.end(), map.begin(), map.end());
     disk.insert(disk.end(), {"A:", "B:"});
     EXPECT_EQ(read_file(root_ / "diskcopy.args"), nul_joined(disk));
+    EXPECT_EQ(read_file(root_ / "moiscope.args"),
+              nul_joined({(drive() / "lib" / "orvane" / "moiscope").string(), "mars", "97"}));
     EXPECT_FALSE(fs::exists(root_ / "decoy.args"));
     EXPECT_FALSE(fs::exists(drive() / "DECOY.TXT"));
     std::string text = read_file(root_ / "t.txt");

@@ -177,14 +177,23 @@ TEST_F(Commands, ATypedArgumentIsTheNameTheActionGets) {
 
 TEST_F(Commands, TheScreenSaverIsBlackUntilAKeyThenTheDesktopComesBack) {
     icons({{"Saver", 50, 1, "", "SCREEN_SAVER"}});
-    run("wait 1\nshot before.png\nkey Enter\nshot black.png\nkey a\nwait 1\nshot after.png\n"
-        "key Alt-X\n");
-    Shot before, black, after;
+    run("wait 1\nshot before.png\nkey Enter\nshot black.png\nkey a\nshot at_once.png\nwait 1\n"
+        "shot after.png\nkey Alt-X\n");
+    Shot before, black, at_once, after;
     ASSERT_TRUE(dir().shot("before.png", before));
     ASSERT_TRUE(dir().shot("black.png", black));
+    ASSERT_TRUE(dir().shot("at_once.png", at_once));
     ASSERT_TRUE(dir().shot("after.png", after));
     EXPECT_EQ(black.count(shown(0, 0, 0)), 640 * 480) << "the whole screen, no pointer";
-    EXPECT_EQ(after.pixels, before.pixels) << "the desktop is drawn again";
+    // The wait for the button's release after the key looks for no input, so the next shot
+    // shows the desktop drawn again.
+    EXPECT_EQ(at_once.pixels, before.pixels) << "the desktop is drawn again";
+    EXPECT_EQ(after.pixels, before.pixels);
+    // A click ends it the same way.
+    run("key Enter\nclick 100 100\nshot clicked.png\nkey Alt-X\n");
+    Shot clicked;
+    ASSERT_TRUE(dir().shot("clicked.png", clicked));
+    EXPECT_LT(clicked.count(shown(0, 0, 0)), 640 * 480 / 2) << "the desktop again";
 }
 
 TEST_F(Commands, DesktopSwitchesToOtherFilesOrRefusesWithTheBox) {
@@ -306,6 +315,28 @@ TEST(DefaultApplications, TheShippedIconBarHasTheToolsAndTheCalendar) {
     fs::copy_file(shipped, dir.program() / "OV.APP");
     ASSERT_EQ(dir.run("key Q\nstate s.json\nkey Alt-X\n"), 0);
     EXPECT_EQ(json_member(dir.state("s.json"), "icon_count"), "8");
+}
+
+// The Calendar icon of a first start runs the calendar that ships beside the real ov: the
+// whole current year in the DOS window, not the calendar's usage text.
+TEST(DefaultApplications, TheCalendarIconShowsTheYear) {
+    ShellDirectory dir("default_app_calendar");
+    fs::remove(dir.program() / "ov");
+    fs::create_symlink(fs::path(OV_BINARY_DIR) / "ov", dir.program() / "ov");
+    fs::copy_file(fs::path(OV_BINARY_DIR) / "OV.APP", dir.program() / "OV.APP");
+    std::string script = "key Home\n";
+    for (int i = 1; i < 7; ++i)
+        script += "key Right\n";
+    ASSERT_EQ(dir.run(script + "state s.json\nkey Enter\ntext t.txt\nkey Enter\nkey Alt-X\n"), 0)
+        << dir.read(dir.root() / "stderr.txt");
+    EXPECT_EQ(json_member(dir.state("s.json"), "current_entry"), "7");
+    const std::string text = dir.read(dir.root() / "t.txt");
+    EXPECT_EQ(text.find("Attention"), std::string::npos) << text;
+    EXPECT_NE(text.find("  Octobre                    Novembre                    D\u00e9cembre\n"
+                        "  Di Lu Ma Me Je Ve Sa   Di Lu Ma Me Je Ve Sa   Di Lu Ma Me Je Ve Sa\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Press a key to continue..."), std::string::npos) << text;
 }
 
 TEST(DefaultApplications, TheBuildNeverReplacesAnOVAppThatIsThere) {

@@ -122,15 +122,6 @@ TEST(PointerZones, TextViewPositionsRunDownTheColumns) {
     directory_model.indicators.long_lines = 0;
 }
 
-// As the headless runner: a wait for a release with no button held takes no input; with one
-// held it takes what comes next (the release).
-class ReleasingFrontEnd : public ScriptedFrontEnd {
-  public:
-    void poll_release() override {
-        if (pc::mouse().buttons != 0) poll_input();
-    }
-};
-
 // A shell's panel of two icons, the drive, "..", ALPHA and files f000.txt on, drawn in the
 // icon view, with a library whose frames give the icons' slot 9 (encoding 7, yellow), a file's
 // slot 6 (plain, light red) and a directory's slot 4 (64 x 64, too large to drag).
@@ -251,7 +242,6 @@ class Pointer : public UiTest {
         return code;
     }
 
-    ReleasingFrontEnd fe;  // in place of the base's
     test_library::ScratchDrive library_drive_;
 };
 

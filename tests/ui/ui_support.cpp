@@ -174,6 +174,10 @@ void ScriptedFrontEnd::poll_input() {
     if (++idle_polls_ > STARVED_POLLS) unstick();
 }
 
+void ScriptedFrontEnd::poll_release() {
+    if (pc::mouse().buttons != 0) poll_input();
+}
+
 void UiTest::SetUp() {
     pc::set_front_end(&fe);
     pc::keyboard_reset();

@@ -44,6 +44,9 @@ class ScriptedFrontEnd : public pc::FrontEnd {
     void add_click(int x, int y, int button = 0);
 
     void poll_input() override;
+    // As the headless runner: a wait for a release with no button held takes no input; with
+    // one held it takes what comes next (the release).
+    void poll_release() override;
     uint64_t now_ms() override { return ms_; }
     void sleep_ms(uint32_t ms) override { ms_ += ms; }
     void beep(int, int) override {}
