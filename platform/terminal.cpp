@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/dos_host.h"
 #include "platform/machine.h"
+#include "platform/terminal_wait.h"
 #include "platform/utf8.h"
 #include "platform/video.h"
 
@@ -447,51 +448,82 @@ int hang_up(pid_t pid) {
     return exit_status(ws);
 }
 
-// Watches a started child until it ends or the window closes. With a terminal its output is
-// drawn and keys are sent to it.
-int watch_child(pid_t pid, int master, TerminalScreen* screen) {
+// Reads what the program wrote into the screen, as much as is there up to a bound (output that
+// flows on must not keep the window from its duties). False when nothing came; the master
+// side is closed for good once the program's side is.
+bool take_output(int master, bool& master_open, TerminalScreen* screen) {
     char buffer[4096];
-    auto last_output = Clock::now();  // quiet counts from the start
+    bool any = false;
+    for (int round = 0; master_open && round < 16; ++round) {
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n > 0) {
+            screen->write(buffer, static_cast<size_t>(n));
+            any = true;
+        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+            master_open = false;
+        } else {
+            break;
+        }
+    }
+    return any;
+}
+
+// Watches a started child until it ends or the window closes. With a terminal its output is
+// drawn and keys are sent to it. The front end looks for input as soon as the program is seen
+// waiting on the terminal; where that cannot be seen, once the program has been quiet a while.
+int watch_child(pid_t pid, int master, TerminalScreen* screen) {
+    auto last_activity = Clock::now();  // quiet counts from the start
     bool master_open = master >= 0;
+    InputWatch watch(master);
     for (;;) {
         if (quit_requested()) return hang_up(pid);
-        bool output = false;
+        bool output = false, sent = false;
         if (master_open) {
+            // Soon after output or input the program may be about to wait: look again soon.
+            int timeout = elapsed_ms(last_activity) < TERMINAL_QUIET_MS ? 1 : 10;
             pollfd p{master, POLLIN, 0};
-            if (poll(&p, 1, 10) > 0) {
-                ssize_t n = read(master, buffer, sizeof buffer);
-                if (n > 0) {
-                    screen->write(buffer, static_cast<size_t>(n));
-                    output = true;
-                } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-                    master_open = false;
-                }
-            }
+            if (poll(&p, 1, timeout) > 0) output = take_output(master, master_open, screen);
             std::string send = screen->take_answers();
             BiosKey key;
             while (key_take_queued(key))
                 send += screen->key_bytes(key);
-            if (!send.empty()) write_all(master, send.c_str());
+            if (!send.empty() && master_open) {
+                watch.sending(send);
+                write_all(master, send.c_str());
+                sent = true;
+            }
         } else {
             pause_ms(10);
         }
-        if (output) last_output = Clock::now();
+        if (output) watch.output_arrived();
+        if (output || sent) last_activity = Clock::now();
         int ws = 0;
         if (waitpid(pid, &ws, WNOHANG) == pid) {
             // What the program wrote last is still in the terminal.
-            while (master_open) {
-                pollfd p{master, POLLIN, 0};
-                if (poll(&p, 1, 0) <= 0) break;
-                ssize_t n = read(master, buffer, sizeof buffer);
-                if (n <= 0) break;
-                screen->write(buffer, static_cast<size_t>(n));
-            }
+            while (take_output(master, master_open, screen))
+                continue;
             return exit_status(ws);
         }
-        if (elapsed_ms(last_output) < TERMINAL_QUIET_MS)
-            poll_busy();
-        else
+        ProgramState state = ProgramState::UNKNOWN;
+        if (master_open && !output && !sent) {
+            state = watch.look([&] {
+                bool more = take_output(master, master_open, screen) || !master_open;
+                if (more) {
+                    watch.output_arrived();
+                    last_activity = Clock::now();
+                }
+                return more;
+            });
+        }
+        if (state == ProgramState::WORKING) last_activity = Clock::now();
+        if (state == ProgramState::WAITING) {
             poll_quiet();
+        } else if (elapsed_ms(last_activity) < TERMINAL_QUIET_MS) {
+            poll_busy();
+        } else {
+            watch.settled();
+            poll_quiet();
+        }
     }
 }
 

@@ -56,7 +56,7 @@ int run_on_terminal(const std::vector<std::string>& argv, const OutputSink& out,
 // The same without a terminal: no input, output discarded (dosbox shows its own window).
 int run_quietly(const std::vector<std::string>& argv, int& status, std::string& reason);
 
-// Real-time quiet after which the program is taken to be waiting for input.
+// Real-time quiet after which a program that cannot be seen waiting is taken to wait for input.
 constexpr int TERMINAL_QUIET_MS = 50;
 // How long a hung-up program has before it is killed.
 constexpr int HANG_UP_GRACE_MS = 2000;

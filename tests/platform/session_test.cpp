@@ -174,6 +174,36 @@ TEST_F(Session, ClosingTheWindowHangsUpTheProgram) {
     EXPECT_TRUE(process_gone(read_file(drive() / "PID.TXT")));
 }
 
+TEST_F(Session, KeysReachAHostProgramWhenItWaitsForThemAndItsReplyIsShownAfter) {
+    // The program asks, reads, then works for a while without a word before it replies and
+    // asks again: what the screen shows after the answer is the reply, however long the work.
+    struct Case {
+        const char* name;
+        const char* read;  // sets answer
+        const char* keys;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a line, echoed", "read answer", "type bob\nkey Enter\n", "Ask? bob\nReply bob\nAgain?"},
+        {"a line, not echoed", "stty -echo; read answer; stty echo", "type bob\nkey Enter\n",
+         "Ask? Reply bob\nAgain?"},
+        {"one key, no line editing", "stty -icanon min 1; answer=$(dd bs=1 count=1 2>/dev/null)",
+         "key k\n", "Ask? kReply k\nAgain?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(drive() / "ASK.EXE",
+                   std::string("#!/bin/sh\nprintf 'Ask? '\n") + c.read +
+                       "\nawk 'BEGIN { for (i = 0; i < 3000000; i++) s += i }'\n"
+                       "echo \"Reply $answer\"\nprintf 'Again? '\nread again\n",
+                   true);
+        ASSERT_EQ(run(std::string(c.keys) + "text t.txt\n", "inplace 'C:\\ASK.EXE'"), 0)
+            << errors();
+        EXPECT_NE(read_file(root_ / "t.txt").find(c.shown), std::string::npos)
+            << read_file(root_ / "t.txt");
+    }
+}
+
 TEST_F(Session, AProgramThatIgnoresTheHangUpIsKilledTwoSecondsLater) {
     write_file(
         drive() / "STUBBORN.EXE",
