@@ -173,7 +173,7 @@ int16_t prompt(const char* label, char* text, int length) {
     const WindowState& w = window_state;
     const PanelOptions caller{w.panel_title_strip, w.panel_title_colour, w.panel_face_colour};
     PromptGeometry& g = prompt_geometry;
-    copy_shown(shown_texts.prompt, label);
+    std::snprintf(shown_texts.prompt, sizeof shown_texts.prompt, "%s", label);
     // Shown again after a move or size: the user is still in the same field.
     for (bool again = false;; again = true) {
         window_state.panel_title_strip = caller.strip;
