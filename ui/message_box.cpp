@@ -231,9 +231,12 @@ int16_t prompt(const char* label, char* text, int length) {
             return code;
         }
         set_drag_mode(mode);
-        g.prompt_width = width;
-        move_size_window(g.prompt_left, g.prompt_top, g.prompt_width, g.prompt_height,
-                         PROMPT_MIN_WIDTH, PROMPT_FIXED_HEIGHT, TEXT_COLS, PROMPT_FIXED_HEIGHT);
+        // The band has the shown width; only sizing makes it the prompt's own, so a long
+        // label widens no later prompt.
+        int band_width = width;
+        move_size_window(g.prompt_left, g.prompt_top, band_width, g.prompt_height, PROMPT_MIN_WIDTH,
+                         PROMPT_FIXED_HEIGHT, TEXT_COLS, PROMPT_FIXED_HEIGHT);
+        if (mode != DRAG_MOVE) g.prompt_width = band_width;
         restore_under_window();
     }
 }
