@@ -6,6 +6,7 @@
 #include "dos/dos.h"
 #include "filemgr/directory_model.h"
 #include "filemgr/entry_table.h"
+#include "files/bounded_text.h"
 #include "files/ini.h"
 #include "files/settings.h"
 
@@ -59,28 +60,6 @@ int read_open_file() {
     return last;
 }
 
-// Appends to a bounded buffer; a text that does not fit marks it full.
-struct Output {
-    char* data;
-    size_t size, length;
-    bool full;
-    void add(const char* text) {
-        const size_t n = std::strlen(text);
-        if (full || length + n + 1 > size) {
-            full = true;
-            return;
-        }
-        std::memcpy(data + length, text, n);
-        length += n;
-        data[length] = '\0';
-    }
-    void line(const char* key, const char* value = "") {
-        add(key);
-        add(value);
-        add("\r\n");
-    }
-};
-
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -129,7 +108,7 @@ int read_applications_text(const char* text, size_t size) {
 size_t format_applications(char* data, size_t size) {
     if (size == 0) return 0;
     data[0] = '\0';
-    Output out{data, size, 0, false};
+    BoundedText out{data, size, 0, false};
     char number[32];
     out.line(" ");
     out.line("[Applications]");

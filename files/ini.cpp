@@ -5,6 +5,7 @@
 
 #include "dos/dos.h"
 #include "filemgr/directory_model.h"
+#include "files/bounded_text.h"
 #include "files/settings.h"
 #include "gfx/palette.h"
 
@@ -267,39 +268,16 @@ void read_open_file() {
     if (find_section("[Extensions]")) read_extensions_section();
 }
 
-// Appends formatted text; a result that would not fit marks the buffer full.
-struct Output {
-    char* data;
-    size_t size, length;
-    bool full;
-    void add(const char* text) {
-        size_t n = std::strlen(text);
-        if (full || length + n + 1 > size) {
-            full = true;
-            return;
-        }
-        std::memcpy(data + length, text, n);
-        length += n;
-        data[length] = '\0';
+// The key and its numbers, each after a blank.
+void numbers_line(BoundedText& out, const char* key, const int* values, int count) {
+    out.add(key);
+    char number[16];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(number, sizeof number, " %d", values[i]);
+        out.add(number);
     }
-    void line(const char* text) {
-        add(text);
-        add("\r\n");
-    }
-    void text_line(const char* key, const char* value) {
-        add(key);
-        line(value);
-    }
-    void numbers_line(const char* key, const int* values, int count) {
-        add(key);
-        char number[16];
-        for (int i = 0; i < count; ++i) {
-            std::snprintf(number, sizeof number, " %d", values[i]);
-            add(number);
-        }
-        add("\r\n");
-    }
-};
+    out.add("\r\n");
+}
 
 void window_numbers(const WindowPlace& w, int height, int out[6]) {
     out[0] = w.left;
@@ -434,47 +412,47 @@ void read_ini_text(const char* text, size_t size) {
 
 size_t format_ini(char* data, size_t size) {
     if (size == 0) return 0;
-    Output out{data, size, 0, false};
+    BoundedText out{data, size, 0, false};
     data[0] = '\0';
     out.line(" ");
     out.line("[Desktop]");
-    out.text_line("Archiver = ", settings.archiver);
-    out.text_line("Unarchiver = ", settings.unarchiver);
-    out.text_line("DiskCopier = ", settings.disk_copier);
-    out.text_line("DiskOptions = ", settings.disk_options);
-    out.text_line("UserExtension = ", settings.custom_extension);
+    out.line("Archiver = ", settings.archiver);
+    out.line("Unarchiver = ", settings.unarchiver);
+    out.line("DiskCopier = ", settings.disk_copier);
+    out.line("DiskOptions = ", settings.disk_options);
+    out.line("UserExtension = ", settings.custom_extension);
     uint8_t* slots[INI_COLOUR_COUNT];
     colour_slots(slots);
     int colours[INI_COLOUR_COUNT];
     for (int i = 0; i < INI_COLOUR_COUNT; ++i)
         colours[i] = *slots[i];
-    out.numbers_line("Colors =", colours, INI_COLOUR_COUNT);
+    numbers_line(out, "Colors =", colours, INI_COLOUR_COUNT);
     int delay = settings.anim_delay;
-    out.numbers_line("Delay =", &delay, 1);
+    numbers_line(out, "Delay =", &delay, 1);
 
     out.line(" ");
     out.line("[Options]");
     const ScanFilters& f = directory_model.filters;
     const int mask[] = {f.exe & 1, f.com & 1, f.bat & 1, f.zip & 1, f.any & 1, f.dir & 1};
-    out.numbers_line("Mask =", mask, 6);
+    numbers_line(out, "Mask =", mask, 6);
     const PanelIndicators& p = directory_model.indicators;
     const int lamps[] = {p.text_view & 1 ? 0 : 1, p.sort_by_name & 1, p.long_lines & 1,
                          p.show_icons & 1, p.show_files & 1};
-    out.numbers_line("Indicators =", lamps, 5);
+    numbers_line(out, "Indicators =", lamps, 5);
     const int setup[] = {settings.self_reloading & 1, GRAPHICS_MODE,
                          settings.animated_icons & 1, settings.sound_on & 1,
                          settings.prompt_copy & 1,    settings.prompt_delete & 1};
-    out.numbers_line("Setup =", setup, 6);
+    numbers_line(out, "Setup =", setup, 6);
     int font = colour_scheme.font_choice;
-    out.numbers_line("Font1 =", &font, 1);
+    numbers_line(out, "Font1 =", &font, 1);
 
     out.line(" ");
     out.line("[Windows]");
     int window[6];
     window_numbers(settings.tree_window, settings.tree_window.height, window);
-    out.numbers_line("Arborescence =", window, 6);
+    numbers_line(out, "Arborescence =", window, 6);
     window_numbers(settings.icon_window, ICON_DIALOG_HEIGHT, window);
-    out.numbers_line("Iconedit = ", window, 6);
+    numbers_line(out, "Iconedit = ", window, 6);
 
     out.line(" ");
     out.line("[Extensions]");

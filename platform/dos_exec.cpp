@@ -137,10 +137,12 @@ bool candidate_file(const std::string& dos_path, bool need_execute, FoundProgram
     return true;
 }
 
-std::vector<std::string> path_directories() {
-    std::vector<std::string> dirs;
+// Where a program name is looked for: the current directory, then each PATH directory unless
+// the name gives a directory of its own.
+std::vector<std::string> search_directories(const std::string& name) {
+    std::vector<std::string> dirs{""};
     char value[4096];
-    if (!dos_getenv("PATH", value, sizeof value)) return dirs;
+    if (has_directory(name) || !dos_getenv("PATH", value, sizeof value)) return dirs;
     std::string text = value;
     size_t start = 0;
     while (start <= text.size()) {
@@ -330,6 +332,16 @@ bool names_interpreter(const std::string& name) {
     return same_name(last, "COMMAND.COM") || same_name(last, "COMMAND");
 }
 
+// The interpreter and a companion need no search of the directories.
+bool found_without_search(const std::string& name, FoundProgram& found) {
+    if (names_interpreter(name)) {
+        found.kind = ProgramKind::INTERPRETER;
+        found.dos_path = "COMMAND.COM";
+        return true;
+    }
+    return find_companion(name, found);
+}
+
 // The directory part must exist for "path not found" to be the answer instead of 2.
 int missing_code(const std::string& name) {
     size_t slash = name.find_last_of("\\/");
@@ -460,23 +472,13 @@ int find_exec_program(const std::string& name, FoundProgram& found, std::string&
     reason.clear();
     found = FoundProgram();
     if (name.empty()) return DOS_FILE_NOT_FOUND;
-    if (names_interpreter(name)) {
-        found.kind = ProgramKind::INTERPRETER;
-        found.dos_path = "COMMAND.COM";
-        return DOS_OK;
-    }
-    if (find_companion(name, found)) return DOS_OK;
+    if (found_without_search(name, found)) return DOS_OK;
     std::vector<std::string> tries{name};
     if (extension_of(name).empty()) {
         tries.push_back(name + ".COM");
         tries.push_back(name + ".EXE");
     }
-    std::vector<std::string> dirs{""};
-    if (!has_directory(name)) {
-        for (const std::string& d : path_directories())
-            dirs.push_back(d);
-    }
-    for (const std::string& dir : dirs)
+    for (const std::string& dir : search_directories(name))
         for (const std::string& t : tries)
             if (candidate_file(in_directory(dir, t), false, found)) return classify(found, reason);
     return missing_code(name);
@@ -503,12 +505,7 @@ int find_command_program(const std::string& name, FoundProgram& found, std::stri
     reason.clear();
     found = FoundProgram();
     if (name.empty()) return DOS_FILE_NOT_FOUND;
-    if (names_interpreter(name)) {
-        found.kind = ProgramKind::INTERPRETER;
-        found.dos_path = "COMMAND.COM";
-        return DOS_OK;
-    }
-    if (find_companion(name, found)) return DOS_OK;
+    if (found_without_search(name, found)) return DOS_OK;
     struct Try {
         std::string name;
         bool need_execute;
@@ -520,12 +517,7 @@ int find_command_program(const std::string& name, FoundProgram& found, std::stri
     } else {
         tries = {{name, false}};
     }
-    std::vector<std::string> dirs{""};
-    if (!has_directory(name)) {
-        for (const std::string& d : path_directories())
-            dirs.push_back(d);
-    }
-    for (const std::string& dir : dirs)
+    for (const std::string& dir : search_directories(name))
         for (const Try& t : tries)
             if (candidate_file(in_directory(dir, t.name), t.need_execute, found)) {
                 shell_in_place_of_launcher(name, found);

@@ -42,9 +42,8 @@ int describe_source(const char* from, Source& source) {
     source.on_image = on_image(from);
     if (source.on_image) {
         Volume volume;
-        if (int result = open_drive(source.drive, false, volume)) return result;
         Place place;
-        if (int result = locate(volume, source.drive, from, place)) return result;
+        if (int result = open_and_locate(from, volume, place)) return result;
         if (!place.exists || (place.entry.attribute & ATTR_VOLUME)) return DOS_FILE_NOT_FOUND;
         if (place.is_directory()) return DOS_ACCESS_DENIED;
         source.name = place.entry.long_name.empty() ? place.entry.name : place.entry.long_name;
@@ -270,12 +269,10 @@ int image_copy_file(const char* from, const char* to, DosCopyOptions options,
 }
 
 int image_replace_file(const char* path, const void* data, uint32_t size) {
-    int drive = path_drive(path);
     {
         Volume volume;
-        if (int result = open_drive(drive, false, volume)) return result;
         Place place;
-        if (int result = locate(volume, drive, path, place)) return result;
+        if (int result = open_and_locate(path, volume, place)) return result;
         if (place.is_directory() || device_name(typed_name(path))) return DOS_ACCESS_DENIED;
         if (place.exists && (place.entry.attribute & (ATTR_READ_ONLY | ATTR_VOLUME)))
             return DOS_ACCESS_DENIED;
@@ -292,15 +289,13 @@ int image_replace_file(const char* path, const void* data, uint32_t size) {
 
 int image_walk_info(const char* path, DosWalkInfo& info) {
     info = DosWalkInfo();
-    int drive = path_drive(path);
     Volume volume;
-    if (int result = open_drive(drive, false, volume)) return result;
     Place place;
-    if (int result = locate(volume, drive, path, place)) return result;
+    if (int result = open_and_locate(path, volume, place)) return result;
     if (!place.exists) return DOS_FILE_NOT_FOUND;
     // A disk of its own: directories told apart by their first cluster, the root as 1.
     struct stat st;
-    if (stat(drive_image_path(drive).c_str(), &st) != 0) return DOS_DRIVE_NOT_READY;
+    if (stat(drive_image_path(place.drive).c_str(), &st) != 0) return DOS_DRIVE_NOT_READY;
     info.device = (static_cast<uint64_t>(0xFA7) << 52) ^ st.st_ino;
     info.inode = place.is_root ? 1 : place.entry.cluster;
     return DOS_OK;

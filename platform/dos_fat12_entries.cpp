@@ -46,11 +46,9 @@ int chain_of(const Volume& volume, const Entry& entry, std::vector<uint16_t>& cl
 }  // namespace
 
 int image_get_attributes(const char* path, uint8_t& attributes) {
-    int drive = path_drive(path);
     Volume volume;
-    if (int result = open_drive(drive, false, volume)) return result;
     Place place;
-    if (int result = locate(volume, drive, path, place)) return result;
+    if (int result = open_and_locate(path, volume, place)) return result;
     if (!place.exists) return DOS_FILE_NOT_FOUND;
     attributes = place.is_root ? ATTR_DIRECTORY : place.entry.attribute;
     return DOS_OK;
@@ -250,12 +248,10 @@ int image_remove_directory(const char* path) {
 }
 
 int image_full_path(const char* path, std::string& full) {
-    int drive = path_drive(path);
     Volume volume;
-    if (int result = open_drive(drive, false, volume)) return result;
     Place place;
-    if (int result = locate(volume, drive, path, place)) return result;
-    full = std::string(1, static_cast<char>('A' + drive)) + ":\\";
+    if (int result = open_and_locate(path, volume, place)) return result;
+    full = std::string(1, static_cast<char>('A' + place.drive)) + ":\\";
     std::vector<std::string> names = place.full();
     for (size_t i = 0; i < names.size(); ++i)
         full += (i == 0 ? "" : "\\") +
@@ -264,18 +260,16 @@ int image_full_path(const char* path, std::string& full) {
 }
 
 int image_set_current_directory(const char* path) {
-    int drive = path_drive(path);
     Volume volume;
-    if (int result = open_drive(drive, false, volume)) return result;
     Place place;
-    if (int result = locate(volume, drive, path, place)) return result;
+    if (int result = open_and_locate(path, volume, place)) return result;
     if (!place.is_directory()) return DOS_PATH_NOT_FOUND;
     std::vector<std::string> names = place.full();
     std::string text;
     for (const std::string& name : names)
         text += (text.empty() ? "" : "\\") + name;
     if (text.size() > DOS_PATH_MAX) return DOS_PATH_NOT_FOUND;
-    dos_state().drives[drive].current = names;
+    dos_state().drives[place.drive].current = names;
     return DOS_OK;
 }
 

@@ -180,15 +180,13 @@ int give_handle(int drive, const Place& place, size_t slot, int access, int& han
 }  // namespace
 
 int image_open(const char* path, int access, int& handle) {
-    int drive = path_drive(path);
     Volume volume;
-    if (int result = open_drive(drive, false, volume)) return result;
     Place place;
-    if (int result = locate(volume, drive, path, place)) return result;
+    if (int result = open_and_locate(path, volume, place)) return result;
     if (!place.exists || (place.entry.attribute & ATTR_VOLUME)) return DOS_FILE_NOT_FOUND;
     if (place.is_directory()) return DOS_ACCESS_DENIED;
     if (access != OPEN_READ && (place.entry.attribute & ATTR_READ_ONLY)) return DOS_ACCESS_DENIED;
-    return give_handle(drive, place, place.entry.index, access, handle);
+    return give_handle(place.drive, place, place.entry.index, access, handle);
 }
 
 int image_create(const char* path, uint8_t attributes, int& handle) {

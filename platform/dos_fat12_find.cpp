@@ -69,18 +69,8 @@ int image_find_first(const char* pattern, uint8_t attributes, DosFind& find) {
     find.search_id = 0;
     find.position = 0;
     find.search_attributes = attributes;
-    std::string text = pattern;
-    size_t separator = text.find_last_of("\\/");
     std::string dir_part, name;
-    if (separator != std::string::npos) {
-        dir_part = text.substr(0, separator + 1);
-        name = text.substr(separator + 1);
-    } else if (text.size() >= 2 && text[1] == ':') {
-        dir_part = text.substr(0, 2);
-        name = text.substr(2);
-    } else {
-        name = text;
-    }
+    split_pattern(pattern, dir_part, name);
     int drive = path_drive(pattern);
     if (dir_part.size() < 2 || dir_part[1] != ':')
         dir_part = std::string(1, static_cast<char>('A' + drive)) + ":" + dir_part;

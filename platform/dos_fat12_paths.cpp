@@ -107,6 +107,12 @@ int locate(const Volume& volume, int drive, const char* dos_path, Place& place) 
     return DOS_OK;
 }
 
+int open_and_locate(const char* dos_path, Volume& volume, Place& place) {
+    const int drive = path_drive(dos_path);
+    if (int result = open_drive(drive, false, volume)) return result;
+    return locate(volume, drive, dos_path, place);
+}
+
 int open_directory(const Volume& volume, const Place& place, Directory& directory) {
     if (place.is_root) return load_directory(volume, 0, directory);
     if (!place.is_directory()) return DOS_PATH_NOT_FOUND;

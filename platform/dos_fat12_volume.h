@@ -157,6 +157,8 @@ struct Place {
 // DOS_OK (the last component may be missing: exists is false), DOS_PATH_NOT_FOUND, or the
 // failure of the disk.
 int locate(const Volume& volume, int drive, const char* dos_path, Place& place);
+// The path's drive opened for reading and the path located on it, as locate answers.
+int open_and_locate(const char* dos_path, Volume& volume, Place& place);
 // The directory a place names, loaded (the root, or the entry's chain).
 int open_directory(const Volume& volume, const Place& place, Directory& directory);
 // The drive's current directory, cut back to the part that is still on the disk.

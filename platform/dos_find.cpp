@@ -94,6 +94,20 @@ bool mask_allows(uint8_t attribute, uint8_t mask) {
     return (special & ~mask) == 0;
 }
 
+void split_pattern(const std::string& pattern, std::string& dir_part, std::string& name) {
+    size_t separator = pattern.find_last_of("\\/");
+    if (separator != std::string::npos) {
+        dir_part = pattern.substr(0, separator + 1);
+        name = pattern.substr(separator + 1);
+    } else if (pattern.size() >= 2 && pattern[1] == ':') {
+        dir_part = pattern.substr(0, 2);
+        name = pattern.substr(2);
+    } else {
+        dir_part.clear();
+        name = pattern;
+    }
+}
+
 }  // namespace dos_detail
 
 using namespace dos_detail;
@@ -177,18 +191,8 @@ int dos_find_first(const char* pattern, uint8_t attributes, DosFind& find) {
     find.position = 0;
     find.search_attributes = attributes;
     if (pattern == nullptr) return DOS_PATH_NOT_FOUND;
-    std::string text = pattern;
-    size_t separator = text.find_last_of("\\/");
     std::string dir_part, name;
-    if (separator != std::string::npos) {
-        dir_part = text.substr(0, separator + 1);
-        name = text.substr(separator + 1);
-    } else if (text.size() >= 2 && text[1] == ':') {
-        dir_part = text.substr(0, 2);
-        name = text.substr(2);
-    } else {
-        name = text;
-    }
+    split_pattern(pattern, dir_part, name);
     Target dir;
     int result = resolve(dir_part.c_str(), dir);
     if (result != DOS_OK) return result;

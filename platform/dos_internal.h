@@ -124,6 +124,8 @@ std::string entry_form(const std::string& name);
 std::string pattern_form(const std::string& pattern);
 bool form_matches(const std::string& pattern, const std::string& entry);
 bool mask_allows(uint8_t attribute, uint8_t mask);
+// A pattern's directory part (with its separator or drive colon) and its last component.
+void split_pattern(const std::string& pattern, std::string& dir_part, std::string& name);
 constexpr uint32_t IMAGE_SEARCH = 0x80000000u;  // the bit that marks a search on an image
 
 // Searches under way at once, for either kind of drive. A search run to its end frees its slot;

@@ -245,12 +245,7 @@ bool key_available() {
 
 bool key_take(BiosKey& out) {
     poll_input();
-    settle_altgr();
-    Keyboard& k = state.board;
-    if (k.head == k.tail) return false;
-    out = k.queue[k.head];
-    k.head = (k.head + 1) % KEY_QUEUE_SIZE;
-    return true;
+    return key_take_queued(out);
 }
 
 bool key_peek(BiosKey& out) {

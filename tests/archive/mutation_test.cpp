@@ -13,26 +13,13 @@
 #include "archive/zip_reader.h"
 #include "dos/memory.h"
 #include "tests/archive/archive_support.h"
+#include "tests/support/random.h"
 
 namespace {
 
 using namespace archive_test;
 
-// xorshift64*: the same mutants on every run.
-class Random {
-  public:
-    explicit Random(uint64_t seed) : state_(seed) {}
-    uint64_t next() {
-        state_ ^= state_ >> 12;
-        state_ ^= state_ << 25;
-        state_ ^= state_ >> 27;
-        return state_ * 2685821657736338717ull;
-    }
-    size_t below(size_t bound) { return bound == 0 ? 0 : static_cast<size_t>(next() % bound); }
-
-  private:
-    uint64_t state_;
-};
+using test_support::Random;
 
 std::string mutate(const std::string& seed, Random& random) {
     std::string bytes = seed;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,21 @@ std::vector<Event> operator+(std::vector<Event> a, const std::vector<Event>& b) 
     return a;
 }
 
+struct CopyCase {
+    const char* name;
+    std::vector<Event> events;
+    int result;
+    uint8_t floppy_drive, copy_target, copy_mode;
+};
+
+struct FormatCase {
+    const char* name;
+    std::vector<Event> events;
+    int result;
+    const char* command;
+    uint8_t floppy_drive, format_size;
+};
+
 class DiskDialogs : public UiTest {
   protected:
     void SetUp() override {
@@ -82,6 +98,27 @@ class DiskDialogs : public UiTest {
         const int result = format_dialog(command_, sizeof command_);
         finish();
         return result;
+    }
+    // Each case from a fresh state: what the dialog returns and the choices it leaves.
+    void check_copy_cases(std::span<const CopyCase> cases) {
+        for (const CopyCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            reset_disk_state();
+            EXPECT_EQ(copy(c.events), c.result);
+            EXPECT_EQ(disk_state.floppy_drive, c.floppy_drive);
+            EXPECT_EQ(disk_state.copy_target, c.copy_target);
+            EXPECT_EQ(disk_state.copy_mode, c.copy_mode);
+        }
+    }
+    void check_format_cases(std::span<const FormatCase> cases) {
+        for (const FormatCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            reset_disk_state();
+            EXPECT_EQ(format(c.events), c.result);
+            EXPECT_EQ(command(), c.command);
+            EXPECT_EQ(disk_state.floppy_drive, c.floppy_drive);
+            EXPECT_EQ(disk_state.format_size, c.format_size);
+        }
     }
     void at(size_t index, std::function<void()> check) {
         hooks_.push_back(Hook{index, std::move(check), false});
@@ -214,13 +251,6 @@ TEST_F(DiskDialogs, DiskcopyShowsEachChoiceAfterItsKey) {
     EXPECT_EQ(copy(typed("tdsidq")), 0);
 }
 
-struct CopyCase {
-    const char* name;
-    std::vector<Event> events;
-    int result;
-    uint8_t floppy_drive, copy_target, copy_mode;
-};
-
 TEST_F(DiskDialogs, DiskcopyKeys) {
     const Event enter = key(HostKey::ENTER), esc = key(HostKey::ESCAPE);
     const CopyCase cases[] = {
@@ -245,14 +275,7 @@ TEST_F(DiskDialogs, DiskcopyKeys) {
         {"alt-space, close", {alt(HostKey::SPACE), text('c')}, 0, 0, 0, 0},
         {"alt-space left", {alt(HostKey::SPACE), esc, text('o')}, 1, 0, 0, 0},
     };
-    for (const CopyCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        reset_disk_state();
-        EXPECT_EQ(copy(c.events), c.result);
-        EXPECT_EQ(disk_state.floppy_drive, c.floppy_drive);
-        EXPECT_EQ(disk_state.copy_target, c.copy_target);
-        EXPECT_EQ(disk_state.copy_mode, c.copy_mode);
-    }
+    check_copy_cases(cases);
 }
 
 TEST_F(DiskDialogs, DiskcopyClicks) {
@@ -273,14 +296,7 @@ TEST_F(DiskDialogs, DiskcopyClicks) {
         {"go", typed("t") + click(COPY_GO_X, COPY_GO_Y), 1, 0, 1, 0},
         {"nothing", click(NOWHERE_X, NOWHERE_Y) + typed("o"), 1, 0, 0, 0},
     };
-    for (const CopyCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        reset_disk_state();
-        EXPECT_EQ(copy(c.events), c.result);
-        EXPECT_EQ(disk_state.floppy_drive, c.floppy_drive);
-        EXPECT_EQ(disk_state.copy_target, c.copy_target);
-        EXPECT_EQ(disk_state.copy_mode, c.copy_mode);
-    }
+    check_copy_cases(cases);
 }
 
 TEST_F(DiskDialogs, DiskcopyCommand) {
@@ -345,14 +361,6 @@ TEST_F(DiskDialogs, FormatLayout) {
     EXPECT_EQ(format({key(HostKey::ESCAPE)}), 0);
 }
 
-struct FormatCase {
-    const char* name;
-    std::vector<Event> events;
-    int result;
-    const char* command;
-    uint8_t floppy_drive, format_size;
-};
-
 TEST_F(DiskDialogs, FormatKeys) {
     const Event enter = key(HostKey::ENTER), esc = key(HostKey::ESCAPE);
     const Event down = key(HostKey::DOWN);
@@ -380,14 +388,7 @@ TEST_F(DiskDialogs, FormatKeys) {
         {"alt-space, close", {alt(HostKey::SPACE), enter}, 0, "", 0, 1},
         {"other keys", typed("sUi", {key(HostKey::F3), enter}), 1, "format A:/q /f:1.44", 0, 1},
     };
-    for (const FormatCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        reset_disk_state();
-        EXPECT_EQ(format(c.events), c.result);
-        EXPECT_EQ(command(), c.command);
-        EXPECT_EQ(disk_state.floppy_drive, c.floppy_drive);
-        EXPECT_EQ(disk_state.format_size, c.format_size);
-    }
+    check_format_cases(cases);
 }
 
 TEST_F(DiskDialogs, FormatClicks) {
@@ -415,14 +416,7 @@ TEST_F(DiskDialogs, FormatClicks) {
         {"go", typed("p") + click(FORMAT_GO_X, FORMAT_GO_Y), 1, "format A: /f:1.44", 0, 1},
         {"nothing", click(NOWHERE_X, NOWHERE_Y) + typed("o"), 1, "format A:/q /f:1.44", 0, 1},
     };
-    for (const FormatCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        reset_disk_state();
-        EXPECT_EQ(format(c.events), c.result);
-        EXPECT_EQ(command(), c.command);
-        EXPECT_EQ(disk_state.floppy_drive, c.floppy_drive);
-        EXPECT_EQ(disk_state.format_size, c.format_size);
-    }
+    check_format_cases(cases);
 }
 
 TEST_F(DiskDialogs, FormatShowsEachChoiceAfterItsKey) {

@@ -17,7 +17,7 @@
 #include "gfx/text.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
-#include "tests/support/temp_drive.h"
+#include "tests/filemgr/fixed_tree.h"
 #include "tests/ui/ui_support.h"
 #include "ui/button.h"
 #include "ui/keys.h"
@@ -29,7 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ui_test;
 using pc::HostKey;
-using test_support::TempDrive;
+using tree_test::FixedTree;
+using tree_test::location;
 
 // The default place: cells 20 to 59 and rows 5 to 24, pixels 160-479 by 80-399.
 constexpr int X0 = 160, Y0 = 80, X1 = 479;
@@ -66,28 +67,14 @@ std::vector<Event> click(int x, int y) {
     return {press_at(x, y), up()};
 }
 
-std::string location() {
-    char path[LOCATION_TEXT_SIZE];
-    read_location_path(path, sizeof path);
-    return path;
-}
-
-class TreeWindow : public UiTest {
+class TreeWindow : public FixedTree {
   protected:
-    // D:\ holds a (with a1 and a2) and b; A: and E: are drives too.
+    // A Destination window on the fixed tree.
     void SetUp() override {
-        UiTest::SetUp();
-        for (const char* dir : {"d/a/a1", "d/a/a2", "d/b", "e/e1"})
-            fs::create_directories(drive.host(dir));
-        ASSERT_TRUE(drive.map('A', "floppy"));
-        ASSERT_TRUE(drive.map('D', "d"));
-        ASSERT_TRUE(drive.map('E', "e"));
+        FixedTree::SetUp();
+        if (HasFatalFailure()) return;
         start(TREE_ROLE_DESTINATION, false);
         ASSERT_EQ(tree_view.total, 8);
-    }
-    void TearDown() override {
-        reset_tree_window();
-        UiTest::TearDown();
     }
     // A fresh window in the role, at D:\B.
     void start(TreeRole role, bool drag_tool) {
@@ -118,7 +105,6 @@ class TreeWindow : public UiTest {
         put_char(col + 1, row + 1, code);
         return screen() == before;
     }
-    TempDrive drive;
 };
 
 TEST_F(TreeWindow, FrameButtonsLinesAndTheInverseSelection) {

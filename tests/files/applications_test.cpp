@@ -5,8 +5,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "filemgr/directory_model.h"
@@ -16,27 +14,16 @@
 #include "files/ini.h"
 #include "files/settings.h"
 #include "platform/dos_host.h"
+#include "tests/files/host_files.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void spit(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-std::string fixture(const char* name) {
-    return slurp(fs::path(OV_SOURCE_DIR) / "tests/fixtures/files" / name);
-}
+using files_test::fixture;
+using files_test::slurp;
+using files_test::spit;
 
 std::string crlf(const std::string& text) {
     std::string out;

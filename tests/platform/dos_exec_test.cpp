@@ -42,6 +42,16 @@ class DosExec : public SessionDrive {
                 write_file(c() / text, SCRIPT, f.executable);
         }
     }
+    // The case's files on a fresh C: and its PATH set: what the search then finds.
+    int search(const SearchCase& t,
+               int (*find)(const std::string&, pc::FoundProgram&, std::string&),
+               pc::FoundProgram& found, std::string& reason) {
+        fs::remove_all(c());
+        fs::create_directories(c());
+        plant(t.files);
+        pc::dos_setenv("PATH", t.path);
+        return find(t.name, found, reason);
+    }
 };
 
 TEST_F(DosExec, TypedCommandsSearchComExeBareBatInEachDirectoryThenThePath) {
@@ -95,13 +105,9 @@ TEST_F(DosExec, TypedCommandsSearchComExeBareBatInEachDirectoryThenThePath) {
     };
     for (const SearchCase& t : cases) {
         SCOPED_TRACE(t.title);
-        fs::remove_all(c());
-        fs::create_directories(c());
-        plant(t.files);
-        pc::dos_setenv("PATH", t.path);
         pc::FoundProgram found;
         std::string reason;
-        int result = pc::find_command_program(t.name, found, reason);
+        int result = search(t, pc::find_command_program, found, reason);
         if (t.found[0] == '\0') {
             EXPECT_EQ(result, pc::DOS_FILE_NOT_FOUND);
         } else {
@@ -129,13 +135,9 @@ TEST_F(DosExec, ProgramStartTriesTheNameThenComAndExeAndNeverABatch) {
     };
     for (const SearchCase& t : cases) {
         SCOPED_TRACE(t.title);
-        fs::remove_all(c());
-        fs::create_directories(c());
-        plant(t.files);
-        pc::dos_setenv("PATH", t.path);
         pc::FoundProgram found;
         std::string reason;
-        int result = pc::find_exec_program(t.name, found, reason);
+        int result = search(t, pc::find_exec_program, found, reason);
         if (t.found[0] == '\0') {
             EXPECT_EQ(result, pc::DOS_FILE_NOT_FOUND);
             EXPECT_EQ(pc::dos_find_program(t.name), pc::DOS_FILE_NOT_FOUND);

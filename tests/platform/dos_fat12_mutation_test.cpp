@@ -15,10 +15,12 @@
 #include "tests/platform/dos_host_support.h"
 #include "tests/platform/fat12_exercise.h"
 #include "tests/platform/fat12_support.h"
+#include "tests/support/random.h"
 
 namespace {
 
 using namespace fat12_test;
+using test_support::Random;
 
 constexpr size_t SECTOR = 512;
 
@@ -70,21 +72,6 @@ size_t root_entry(const std::string& bytes, const Areas& areas, const std::strin
 uint16_t first_cluster(const std::string& bytes, size_t entry) {
     return get16(bytes, entry + 26);
 }
-
-class Random {
-  public:
-    explicit Random(uint64_t seed) : state_(seed) {}
-    uint64_t next() {
-        state_ ^= state_ >> 12;
-        state_ ^= state_ << 25;
-        state_ ^= state_ >> 27;
-        return state_ * 2685821657736338717ull;
-    }
-    size_t below(size_t bound) { return bound == 0 ? 0 : static_cast<size_t>(next() % bound); }
-
-  private:
-    uint64_t state_;
-};
 
 class Fat12MutationTest : public ::testing::Test {
   protected:

@@ -19,6 +19,32 @@
 
 namespace {
 
+// Pushes an empty event every period from another thread, so that a look that sleeps wakes
+// again, until it is stopped.
+class Ticker {
+  public:
+    explicit Ticker(std::chrono::milliseconds period)
+        : thread_([this, period] {
+              while (!done_) {
+                  std::this_thread::sleep_for(period);
+                  SDL_Event e{};
+                  e.type = SDL_USEREVENT;
+                  SDL_PushEvent(&e);
+              }
+          }) {}
+    ~Ticker() { stop(); }
+    Ticker(const Ticker&) = delete;
+    Ticker& operator=(const Ticker&) = delete;
+    void stop() {
+        done_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+
+  private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
 class SdlEvents : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -45,16 +71,21 @@ class SdlEvents : public ::testing::Test {
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
 
+    static SDL_Event key_press(SDL_Scancode scancode, SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = scancode;
+        e.key.keysym.sym = sym;
+        return e;
+    }
+
     // Pushes a key press from another thread after a while, as the user would.
     static std::thread press_enter_after(std::chrono::milliseconds delay) {
         return std::thread([delay] {
             std::this_thread::sleep_for(delay);
-            SDL_Event e{};
-            e.type = SDL_KEYDOWN;
-            e.key.type = SDL_KEYDOWN;
-            e.key.state = SDL_PRESSED;
-            e.key.keysym.scancode = SDL_SCANCODE_RETURN;
-            e.key.keysym.sym = SDLK_RETURN;
+            SDL_Event e = key_press(SDL_SCANCODE_RETURN, SDLK_RETURN);
             SDL_PushEvent(&e);
         });
     }
@@ -123,35 +154,21 @@ TEST_F(SdlEvents, AnIdleLookSleepsUntilTheNextEvent) {
 // mouse (as drawing makes them) and at the keyboard do not sleep while the second is queued.
 TEST_F(SdlEvents, NoLookSleepsWhileAKeyIsQueued) {
     for (int i = 0; i < 2; ++i) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.type = SDL_KEYDOWN;
-        e.key.state = SDL_PRESSED;
-        e.key.keysym.scancode = SDL_SCANCODE_TAB;
-        e.key.keysym.sym = SDLK_TAB;
+        SDL_Event e = key_press(SDL_SCANCODE_TAB, SDLK_TAB);
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     pc::BiosKey key{};
     ASSERT_TRUE(pc::key_take(key));
     EXPECT_EQ(key.ch, 9);
     // A wrong sleep ends with the next of these events instead of never.
-    std::atomic<bool> done{false};
-    std::thread user([&done] {
-        while (!done) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            SDL_Event e{};
-            e.type = SDL_USEREVENT;
-            SDL_PushEvent(&e);
-        }
-    });
+    Ticker ticker(std::chrono::milliseconds(300));
     auto start = std::chrono::steady_clock::now();
     for (int looks = 0; looks < 10; ++looks)
         read_buttons();
     const bool waiting = pc::key_available();
     const bool taken = pc::key_take(key);
     auto took = std::chrono::steady_clock::now() - start;
-    done = true;
-    user.join();
+    ticker.stop();
     EXPECT_TRUE(waiting);
     EXPECT_TRUE(taken);
     EXPECT_EQ(key.ch, 9) << "the second Tab";
@@ -161,15 +178,7 @@ TEST_F(SdlEvents, NoLookSleepsWhileAKeyIsQueued) {
 // The program checks that no button is held (as every redraw does) after it has looked for
 // input in vain: the check answers at once, it does not sleep until the next event.
 TEST_F(SdlEvents, AReleaseCheckWithNoButtonHeldDoesNotSleep) {
-    std::atomic<bool> done{false};
-    std::thread user([&done] {
-        while (!done) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            SDL_Event e{};
-            e.type = SDL_USEREVENT;
-            SDL_PushEvent(&e);
-        }
-    });
+    Ticker ticker(std::chrono::milliseconds(300));
     pc::key_available();  // an idle look: it sleeps until the first event
     auto start = std::chrono::steady_clock::now();
     int x = 0, y = 0;
@@ -177,8 +186,7 @@ TEST_F(SdlEvents, AReleaseCheckWithNoButtonHeldDoesNotSleep) {
     for (int checks = 0; checks < 10; ++checks)
         buttons |= pc::mouse_release_state(x, y);
     auto took = std::chrono::steady_clock::now() - start;
-    done = true;
-    user.join();
+    ticker.stop();
     EXPECT_EQ(buttons, 0);
     EXPECT_LT(took, std::chrono::milliseconds(250)) << "a release check slept";
 }
@@ -204,15 +212,7 @@ TEST_F(SdlEvents, AChangedFrameIsShownWhileALookSleeps) {
 // sleep (the program's next output is no event of the window).
 TEST_F(SdlEvents, LooksBesideARunningProgramNeverSleep) {
     // Something happens now and then, so that a look that sleeps wakes again.
-    std::atomic<bool> done{false};
-    std::thread user([&done] {
-        while (!done) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            SDL_Event e{};
-            e.type = SDL_USEREVENT;
-            SDL_PushEvent(&e);
-        }
-    });
+    Ticker ticker(std::chrono::milliseconds(200));
     const auto limit = std::chrono::milliseconds(500);
     auto start = std::chrono::steady_clock::now();
     int looks = 0;
@@ -229,16 +229,10 @@ TEST_F(SdlEvents, LooksBesideARunningProgramNeverSleep) {
     while (window.frames_shown() == shown && std::chrono::steady_clock::now() - start < limit)
         pc::poll_busy();
     EXPECT_EQ(window.frames_shown(), shown + 1) << "the changed frame was not shown";
-    done = true;
-    user.join();
+    ticker.stop();
 
     pc::key_flush();
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
-    e.key.keysym.sym = SDLK_RETURN;
+    SDL_Event e = key_press(SDL_SCANCODE_RETURN, SDLK_RETURN);
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     pc::poll_quiet();
     pc::BiosKey key{};

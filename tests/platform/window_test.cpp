@@ -225,6 +225,26 @@ class Window : public testing::Test {
         x("import -window root " + shot.string());
         return read_png(shot, px, w, h);
     }
+    // Shoots the screen until each pixel of the window that is not left out is the expected
+    // one, 20 tries 150 ms apart: how many differ at the last try (-1 when no try saw the whole
+    // window), with that try's screen and the window's place.
+    template <typename LeftOut>
+    int differing_from(const std::string& id, const std::vector<uint32_t>& expected,
+                       LeftOut left_out, std::vector<uint32_t>& px, int& w, int& h, Geometry& g) {
+        int differing = -1;
+        for (int attempt = 0; attempt < 20 && differing != 0; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            g = geometry(id);
+            if (!screenshot(px, w, h) || g.x < 0 || g.y < 0 || g.x + 640 > w || g.y + 480 > h)
+                continue;
+            differing = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x0 = 0; x0 < 640; ++x0)
+                    if (!left_out(x0, y))
+                        differing += px[(g.y + y) * w + g.x + x0] != expected[y * 640 + x0];
+        }
+        return differing;
+    }
 
     fs::path dir_;
     std::string display_;
@@ -296,17 +316,7 @@ TEST_P(WindowRenderer, OvOpensItsWindowShowsItsDesktopTakesKeysAndLeavesOnAltX) 
     x("xdotool key Tab Tab");
     std::vector<uint32_t> px;
     int w = 0, h = 0;
-    int differing = -1;
-    for (int attempt = 0; attempt < 20 && differing != 0; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        g = geometry(id);
-        if (!screenshot(px, w, h) || g.x < 0 || g.y < 0 || g.x + 640 > w || g.y + 480 > h) continue;
-        differing = 0;
-        for (int y = 0; y < 480; ++y)
-            for (int x0 = 0; x0 < 640; ++x0)
-                if (!in_free_space_text(x0, y))
-                    differing += px[(g.y + y) * w + g.x + x0] != expected[y * 640 + x0];
-    }
+    const int differing = differing_from(id, expected, in_free_space_text, px, w, h, g);
     EXPECT_EQ(differing, 0) << "pixels of the window that differ from the headless screen";
     EXPECT_EQ(wait_status(ov_, 0), -1) << "ov left on keys other than Alt-X";
     // Nothing of ov's screen lies outside its window on the white root window.
@@ -455,17 +465,9 @@ TEST_F(Window, TheClockRunsOnByItselfInTheWindow) {
     std::vector<uint32_t> px;
     int w = 0, h = 0;
     Geometry g{};
-    int differing = -1;
-    for (int attempt = 0; attempt < 20 && differing != 0; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        g = geometry(id);
-        if (!screenshot(px, w, h) || g.x < 0 || g.y < 0 || g.x + 640 > w || g.y + 480 > h) continue;
-        differing = 0;
-        for (int y = 0; y < 480; ++y)
-            for (int x0 = 0; x0 < 640; ++x0)
-                if (y < 224 || y >= 240 || x0 < 288 || x0 >= 352)
-                    differing += px[(g.y + y) * w + g.x + x0] != expected[y * 640 + x0];
-    }
+    const int differing = differing_from(
+        id, expected, [](int x0, int y) { return y >= 224 && y < 240 && x0 >= 288 && x0 < 352; },
+        px, w, h, g);
     EXPECT_EQ(differing, 0) << "pixels, outside the time, that differ from the headless screen";
     const std::vector<uint32_t> first = field(px, w, g);
     const long ticks = cpu_ticks(ov_);

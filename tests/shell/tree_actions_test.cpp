@@ -18,7 +18,7 @@
 #include "platform/mouse.h"
 #include "shell/shell_state.h"
 #include "shell/tree_actions.h"
-#include "tests/support/temp_drive.h"
+#include "tests/filemgr/fixed_tree.h"
 #include "tests/ui/ui_support.h"
 #include "ui/shown.h"
 
@@ -55,30 +55,20 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ui_test;
 using pc::HostKey;
-using test_support::TempDrive;
+using tree_test::FixedTree;
+using tree_test::location;
 
 const Event ENTER = key(HostKey::ENTER);
 const Event ESC = key(HostKey::ESCAPE);
 const Event DOWN = key(HostKey::DOWN);
 const Event END = key(HostKey::END);
 
-std::string location() {
-    char path[LOCATION_TEXT_SIZE];
-    read_location_path(path, sizeof path);
-    return path;
-}
-
-// D:\ holds a (with a1 and a2) and b, E:\ holds e1; the drives are A:, D: and E:. The lines of
-// D:'s tree: 1 A:, 2 D:, 3 E:, 4 D:\, 5 a, 6 a1, 7 a2, 8 b.
-class TreeActions : public UiTest {
+// On the fixed tree, at D:\B.
+class TreeActions : public FixedTree {
   protected:
     void SetUp() override {
-        UiTest::SetUp();
-        for (const char* dir : {"d/a/a1", "d/a/a2", "d/b", "e/e1"})
-            fs::create_directories(drive.host(dir));
-        ASSERT_TRUE(drive.map('A', "floppy"));
-        ASSERT_TRUE(drive.map('D', "d"));
-        ASSERT_TRUE(drive.map('E', "e"));
+        FixedTree::SetUp();
+        if (HasFatalFailure()) return;
         set_default_settings();
         reset_shell_state();
         reset_tree_window();
@@ -86,10 +76,6 @@ class TreeActions : public UiTest {
         ASSERT_EQ(dos_set_current_directory("D:\\B"), DOS_OK);
         read_location_path(shell_state.current_path, SETTING_TEXT_SIZE);
         pc::host_mouse_position(600, 450);
-    }
-    void TearDown() override {
-        reset_tree_window();
-        UiTest::TearDown();
     }
     void script(std::vector<Event> events) { fe.set(std::move(events)); }
     void expect_all_taken() {
@@ -108,7 +94,6 @@ class TreeActions : public UiTest {
         expect_all_taken();
         return result;
     }
-    TempDrive drive;
 };
 
 TEST_F(TreeActions, DestinationSetsThePathAndTheTreeIsGivenBack) {

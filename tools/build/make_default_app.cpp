@@ -7,6 +7,7 @@
 #include "files/ini.h"
 #include "files/settings.h"
 #include "platform/dos_host.h"
+#include "tools/build/output_drive.h"
 
 namespace {
 
@@ -26,21 +27,12 @@ const DefaultIcon DEFAULT_ICONS[] = {
     {"Calendar", 44, "DOS moiscope"},
 };
 
-constexpr int OUTPUT_DRIVE = 25;  // Z:
 constexpr const char* OUTPUT_PATH = "Z:\\OV.APP";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIRECTORY\n", argv[0]);
-        return 2;
-    }
-    pc::drive_map_clear();
-    if (!pc::drive_map_set(OUTPUT_DRIVE, argv[1])) {
-        std::fprintf(stderr, "%s: cannot use directory %s\n", argv[0], argv[1]);
-        return 1;
-    }
+    if (int code = map_output_drive(argc, argv)) return code;
     uint8_t attributes = 0;
     if (pc::dos_get_attributes(OUTPUT_PATH, attributes) == pc::DOS_OK) return 0;
 

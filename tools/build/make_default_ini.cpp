@@ -6,6 +6,7 @@
 #include "files/ini.h"
 #include "files/settings.h"
 #include "platform/dos_host.h"
+#include "tools/build/output_drive.h"
 
 namespace {
 
@@ -55,20 +56,10 @@ const char* const DESCRIPTIONS[] = {
     "PY  Python script",
 };
 
-constexpr int OUTPUT_DRIVE = 25;  // Z:
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIRECTORY\n", argv[0]);
-        return 2;
-    }
-    pc::drive_map_clear();
-    if (!pc::drive_map_set(OUTPUT_DRIVE, argv[1])) {
-        std::fprintf(stderr, "%s: cannot use directory %s\n", argv[0], argv[1]);
-        return 1;
-    }
+    if (int code = map_output_drive(argc, argv)) return code;
     set_default_settings();
     reset_directory_model();
     // Few host files carry a program extension; a panel of directories only would look empty.
