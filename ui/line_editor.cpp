@@ -122,7 +122,8 @@ void draw_labelled_field(int col, int row, int width, int button, const char* la
     draw_edit_field(col, row, width);
     const int X = 8 * (window_state.win_left + col), Y = 16 * (window_state.win_top + row);
     text_state.text_fg = 0;
-    draw_text(X, Y - 18, label);
+    // A label may hold a file name ("Copy OV_TMP.BAT to:"): its underscore is shown.
+    draw_text_raw(X, Y - 18, label);
     if (button != 0)
         place_symbol_button_at_cell(window_state.win_left + col + width,
                                     window_state.win_top + row + 1, button);

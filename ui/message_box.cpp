@@ -173,7 +173,7 @@ int16_t prompt(const char* label, char* text, int length) {
     const WindowState& w = window_state;
     const PanelOptions caller{w.panel_title_strip, w.panel_title_colour, w.panel_face_colour};
     PromptGeometry& g = prompt_geometry;
-    copy_shown(shown_texts.prompt, label);
+    std::snprintf(shown_texts.prompt, sizeof shown_texts.prompt, "%s", label);
     // Shown again after a move or size: the user is still in the same field.
     for (bool again = false;; again = true) {
         window_state.panel_title_strip = caller.strip;
@@ -231,9 +231,12 @@ int16_t prompt(const char* label, char* text, int length) {
             return code;
         }
         set_drag_mode(mode);
-        g.prompt_width = width;
-        move_size_window(g.prompt_left, g.prompt_top, g.prompt_width, g.prompt_height,
-                         PROMPT_MIN_WIDTH, PROMPT_FIXED_HEIGHT, TEXT_COLS, PROMPT_FIXED_HEIGHT);
+        // The band has the shown width; only sizing makes it the prompt's own, so a long
+        // label widens no later prompt.
+        int band_width = width;
+        move_size_window(g.prompt_left, g.prompt_top, band_width, g.prompt_height, PROMPT_MIN_WIDTH,
+                         PROMPT_FIXED_HEIGHT, TEXT_COLS, PROMPT_FIXED_HEIGHT);
+        if (mode != DRAG_MOVE) g.prompt_width = band_width;
         restore_under_window();
     }
 }

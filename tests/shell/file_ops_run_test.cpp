@@ -284,6 +284,29 @@ TEST_F(FileOps, RenameAndMoveFromTheKeys) {
     EXPECT_FALSE(fs::exists(work() / "Long Name.txt"));
 }
 
+// A name in a prompt's label is shown as it stands: the underscore of OV_TMP.BAT is a
+// character of the name, not the mark of a hot key.
+TEST_F(FileOps, ThePromptLabelShowsTheUnderscoreOfAName) {
+    file(work() / "OV_TMP.BAT", "rem");
+    run("key End\nkey n\nstate asked.json\nshot asked.png\nkey Esc\n");
+    const std::string label = "Rename/Move to another dir OV_TMP.BAT to:";
+    EXPECT_EQ(json_member(state("asked.json"), "prompt"), json_text(label));
+    Shot shot;
+    ASSERT_TRUE(dir_->shot("asked.png", shot));
+    // The label's first glyph at x 177, y 238 (the prompt at column 20, row 12, 45 wide).
+    const Rgb face = shot.at(176, 238), ink = Rgb{0, 0, 0};
+    ASSERT_NE(face, ink);
+    const auto cell_ink = [&](int i, int top, int bottom) {
+        const int x = 177 + 8 * static_cast<int>(i);
+        return count_in(shot, x, 238 + top, x + 7, 238 + bottom, ink);
+    };
+    const size_t under = label.find('_');
+    EXPECT_EQ(cell_ink(under, 0, 11), 0) << "the underscore's cell is empty above its line";
+    EXPECT_GT(cell_ink(under, 12, 15), 3) << "and holds the line";
+    EXPECT_GT(cell_ink(under + 1, 0, 11), 8) << "T follows it";
+    EXPECT_GT(cell_ink(label.size() - 1, 0, 15), 1) << "the colon in the label's last cell";
+}
+
 TEST_F(FileOps, DeleteAsksAndSaysWhenAFileIsLocked) {
     fs::create_directories(work() / "SUB" / "INNER");
     prompts(false, true);

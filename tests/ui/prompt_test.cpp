@@ -159,6 +159,25 @@ TEST_F(Prompt, WidenedWithTheMouseAndTheKeys) {
     EXPECT_EQ(screen(), desktop);
 }
 
+TEST_F(Prompt, ALongLabelWidensOnlyItsOwnPromptAlsoWhenMoved) {
+    const char* label = "Rename/Move to another dir OV_TMP.BAT to:";  // 41 characters: 45 wide
+    char buffer[32] = "";
+    fe.set({alt(HostKey::M), key(HostKey::DOWN), key(HostKey::ENTER), key(HostKey::ESCAPE)});
+    EXPECT_EQ(prompt(label, buffer, 12), KEY_ESC);
+    EXPECT_FALSE(fe.starved());
+    EXPECT_EQ(prompt_geometry.prompt_top, 13) << "moved one row down";
+    EXPECT_EQ(prompt_geometry.prompt_left, 20);
+    EXPECT_EQ(prompt_geometry.prompt_width, 40) << "a move leaves the width";
+    EXPECT_EQ(screen(), desktop);
+    // Sized from the right edge, the width is the one dragged to.
+    fe.set({move(16 * 8 + 8 * 45 - 2 + 32, 16 * 13 + 40), down(), move(600, 250), up(),
+            key(HostKey::ESCAPE)});
+    EXPECT_EQ(prompt(label, buffer, 12), KEY_ESC);
+    EXPECT_FALSE(fe.starved());
+    EXPECT_EQ(prompt_geometry.prompt_width, 56);
+    EXPECT_EQ(screen(), desktop);
+}
+
 TEST_F(Prompt, KeptOnTheScreen) {
     prompt_geometry.prompt_left = 70;
     prompt_geometry.prompt_top = 28;
