@@ -91,15 +91,15 @@ constexpr int DEFAULT_BUTTON_COL = 32;
 constexpr int GO_COL = 46;
 constexpr int STOP_COL = 53;
 
-// The two lists, in screen cells, and the screen saved beneath each: one cell further right
-// and, for the fonts, one row further down, where the list's frame and its second item reach.
+// The two lists, in screen cells (one row more than the items, as every list box has), and
+// the screen saved beneath each: one cell further right, where the list's frame reaches.
 struct ListPlace {
     Rect cells;
     Rect saved;
     int rows;
 };
 constexpr ListPlace ITEM_LIST = {{12, 10, 32, 19}, {12, 10, 33, 19}, 9};
-constexpr ListPlace FONT_LIST = {{12, 12, 32, 13}, {12, 12, 33, 14}, 2};
+constexpr ListPlace FONT_LIST = {{12, 12, 32, 14}, {12, 12, 33, 14}, 2};
 constexpr int LIST_STRIDE = 20;
 constexpr int LIST_WINDOW_SLOT = 1;
 

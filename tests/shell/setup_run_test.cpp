@@ -60,6 +60,22 @@ TEST(SetupRun, OVIniIsWrittenUnlessTheDialogWasCancelled) {
     }
 }
 
+// The font list holds both names inside its frame: a click anywhere on "Big font", its lower
+// rows too, chooses it; OK keeps it.
+TEST(SetupRun, AClickOnEitherFontNameChoosesIt) {
+    ShellDirectory dir("setup_font_list");
+    for (const int y : {218, 225, 232}) {
+        SCOPED_TRACE(y);
+        ASSERT_EQ(dir.run("key s\nkey Alt-P\nclick 150 " + std::to_string(y) +
+                          "\nkey Enter\nstate s.json\nkey Alt-X\n"),
+                  0)
+            << dir.read(dir.root() / "stderr.txt");
+        EXPECT_EQ(json_member(dir.state("s.json"), "font_choice"), "1");
+        EXPECT_EQ(ini_line(dir.read(dir.program() / "OV.INI"), "Font1"), "Font1 = 1");
+        dir.set_ini_line("Font1", "Font1 = 0");
+    }
+}
+
 TEST(SetupRun, ItOpensFromTheKeyTheSystemMenuTheKeywordAndTheMenuIcon) {
     ShellDirectory dir("setup_opens");
     dir.write(dir.program() / "OV.APP",
