@@ -48,13 +48,9 @@ Level restart() {
         return LEVEL_LEAVE;
     }
     if (!shell_state.library_loaded) {
-        const int pictures = load_picture_library(program_files.library);
-        if (pictures == 0) {
-            char text[FILE_ERROR_SIZE];
-            std::snprintf(text, sizeof text, "No picture, %s", program_files.library);
-            show_file_error(text);
-        }
-        if (pictures <= 0) {
+        // A library without pictures ends the shell without a word; one that cannot be opened
+        // has had its box.
+        if (load_picture_library(program_files.library) <= 0) {
             quit_shell(LEAVE_TO_START);
             return LEVEL_LEAVE;
         }

@@ -200,7 +200,6 @@ TEST(ShellRun, CursorKeysMoveTheSelection) {
 struct MissingCase {
     const char* name;
     const char* file;
-    bool empty_library;  // an OV.DAT of zeros (no picture) instead of no file
     const char* message;
 };
 
@@ -209,10 +208,7 @@ class MissingFile : public testing::TestWithParam<MissingCase> {};
 TEST_P(MissingFile, ShowsTheRedBoxInGraphicsModeAndQuits) {
     const MissingCase& c = GetParam();
     ShellDirectory dir(std::string("missing_") + c.name);
-    if (c.empty_library)
-        dir.write(dir.program() / c.file, std::string(4120, '\0'));
-    else
-        fs::remove(dir.program() / c.file);
+    fs::remove(dir.program() / c.file);
     dir.write(dir.program() / "OV_TMP.BAT", "@echo off\r\n");
     // The box waits; the end of the script closes it as closing the window would.
     ASSERT_EQ(dir.run("shot box.png\nstate box.json\n"), 0) << dir.read(dir.root() / "stderr.txt");
@@ -230,11 +226,24 @@ TEST_P(MissingFile, ShowsTheRedBoxInGraphicsModeAndQuits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MissingFile,
-    testing::Values(
-        MissingCase{"ini", "OV.INI", false, "No such file or directory, C:\\\\OV\\\\OV.INI"},
-        MissingCase{"dat", "OV.DAT", false, "No such file or directory, C:\\\\OV\\\\OV.DAT"},
-        MissingCase{"empty_dat", "OV.DAT", true, "No picture, C:\\\\OV\\\\OV.DAT"}),
+    testing::Values(MissingCase{"ini", "OV.INI", "No such file or directory, C:\\\\OV\\\\OV.INI"},
+                    MissingCase{"dat", "OV.DAT", "No such file or directory, C:\\\\OV\\\\OV.DAT"}),
     [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
+
+// A library that opens but holds no picture (count 0, also in a file cut inside its header)
+// ends the shell at once: no box, nothing drawn, nothing waited for.
+TEST(ShellRun, ALibraryWithoutPicturesQuitsWithoutAMessage) {
+    for (const std::string& library : {std::string(4120, '\0'), std::string(3, '\0')}) {
+        ShellDirectory dir("no_pictures");
+        dir.write(dir.program() / "OV.DAT", library);
+        dir.write(dir.program() / "OV_TMP.BAT", "@echo off\r\n");
+        ASSERT_EQ(dir.run("shot box.png\nstate box.json\n"), 0)
+            << dir.read(dir.root() / "stderr.txt");
+        EXPECT_FALSE(fs::exists(dir.root() / "box.png")) << "the shell waited for input";
+        EXPECT_FALSE(fs::exists(dir.root() / "box.json"));
+        EXPECT_FALSE(fs::exists(dir.program() / "OV_TMP.BAT")) << "quit through quit_shell";
+    }
+}
 
 TEST(ShellRun, ReloadInAnyCaseSetsReloadMode) {
     const std::pair<const char*, const char*> cases[] = {
