@@ -31,6 +31,33 @@ constexpr uint8_t LEFT_BUTTON = 1;
 constexpr uint8_t RIGHT_BUTTON = 2;
 constexpr int DRAG_PICTURE_MAX = 32;  // wider or higher would reach past the saved block
 
+// Whether a record of `length` bytes fits the saved block as it is drawn: a masked picture is
+// always 32 x 32, a run-length one is as wide and high as its runs (its size fields are not
+// used), a plain one as its fields say.
+bool fits_drag_block(const uint8_t* record, size_t length) {
+    switch (image_format(record)) {
+        case IMAGE_FORMAT_MASKED:
+            return true;
+        case IMAGE_FORMAT_RLE: {
+            int rows = 0, width = 0;
+            for (size_t at = IMAGE_HEADER; at < length && record[at] != 0; ++rows) {
+                while (at < length && record[at] != 0) {
+                    const uint8_t n = record[at];
+                    width += n >= 128 ? 2 * (n - 127) : 2 * n;
+                    at += n >= 128 ? 2 : static_cast<size_t>(n) + 1;
+                }
+                if (width > DRAG_PICTURE_MAX) return false;
+                width = 0;
+                ++at;
+            }
+            return rows <= DRAG_PICTURE_MAX;
+        }
+        default:
+            return image_width(record) <= DRAG_PICTURE_MAX &&
+                   image_height(record) <= DRAG_PICTURE_MAX;
+    }
+}
+
 constexpr int16_t FILTER_CODES[FILTER_CELLS] = {'e', 'c', 'b', 'a', 'd', 'Z'};
 constexpr int16_t LAMP_CODES[LAMPS] = {KEY_TAB, '<', '+', ' ', CODE_CTRL_F};
 constexpr int TOOL_SHAPES[] = {POINTER_ARROW, POINTER_QUERY, POINTER_DRAG, POINTER_INFO,
@@ -501,7 +528,7 @@ void prepare_drag_picture(int slot) {
     if (record == nullptr) return;
     const size_t length = image_record_length(record, picture_record_size(frame));
     if (length == 0 || length > DRAG_PICTURE_SIZE) return;
-    if (image_width(record) > DRAG_PICTURE_MAX || image_height(record) > DRAG_PICTURE_MAX) return;
+    if (!fits_drag_block(record, length)) return;
     std::memcpy(pointer_input.drag_picture, record, length);
     // The second plain code is drawn as plain, as everywhere else pictures are drawn.
     if (image_format(record) == IMAGE_FORMAT_PLAIN_ALT)

@@ -609,6 +609,43 @@ TEST_F(Pointer, EachDropGivesItsCode) {
     EXPECT_EQ(shell_state.drop_target, -1);
 }
 
+// The masked and run-length encodings do not use their records' height and width: a file's
+// picture of 32 x 32 in either is dragged whatever those fields say, and one wider than the
+// saved block is not.
+TEST_F(Pointer, TheDragPictureIsMeasuredByItsEncoding) {
+    static uint8_t pixels[32][32];
+    static bool transparent[32][32];
+    std::vector<uint8_t> masked = test_library::masked_record(pixels, transparent);
+    masked[0] = masked[2] = 200;  // height and width, unused
+    std::vector<uint8_t> runs, wide_runs;
+    for (int row = 0; row < 32; ++row) {
+        runs.insert(runs.end(), {143, 0xCC, 0});            // 32 pixels
+        wide_runs.insert(wide_runs.end(), {151, 0xCC, 0});  // 48 pixels
+    }
+    runs.push_back(0);
+    wide_runs.push_back(0);
+    std::vector<uint8_t> rle = test_library::rle_record(runs);
+    rle[0] = rle[2] = 64;
+    std::vector<uint8_t> wide = test_library::rle_record(wide_runs);
+    wide[0] = wide[2] = 32;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> record;
+        bool dragged;
+    } cases[] = {{"masked", masked, true}, {"run-length", rle, true}, {"wide", wide, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        LibraryBytes library(2, 1);
+        library.add_frame(1, test_library::plain_record(32, 32, 6));
+        library.add_frame(7, c.record);
+        ASSERT_GT(load_picture_library(library_drive_.write("OV.DAT", library.bytes).c_str()), 0);
+        start_drag(5);
+        EXPECT_EQ(pointer_input.drag_picture_ready, c.dragged);
+        pc::host_mouse_button(0, false);
+    }
+}
+
 TEST_F(Pointer, ThePictureIsTheIconsFirstFrameOrTheKinds) {
     struct Seen {
         bool icon = false;
