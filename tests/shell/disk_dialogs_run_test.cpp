@@ -340,4 +340,40 @@ TEST_F(DiskRun, ATaggedFileOfOneDiskPackedOntoTheOther) {
     EXPECT_EQ(listed.out, "ONE.TXT\n");
 }
 
+// A disk's own names in code page 437: byte 90h is É in the panel's dump, the selected name and
+// the information box's title line, and on the screen the main font's É, its accent above the
+// capital rows, in the fourth cell of "cafÉ.txt" (icon view, cell 2, label row 9).
+TEST_F(DiskRun, ACodePage437NameOnADiskShowsAndDumpsItsCharacter) {
+    const std::string a = (floppies() / "a.img").string();
+    fat12_test::mformat(a, 1440);
+    fat12_test::write_file((floppies() / "cafe.txt").string(), "hot");
+    fat12_test::mcopy(a, (floppies() / "cafe.txt").string(), "/CAFX.TXT");
+    std::string image = read_file(a);
+    const size_t at = image.find("CAFX    TXT");
+    ASSERT_NE(at, std::string::npos);
+    image[at + 3] = '\x90';
+    fat12_test::write_file(a, image);
+
+    ASSERT_EQ(run("key Left\nkey Enter\nshot panel.png\nstate panel.json\nkey Right\nkey Right\n"
+                  "key v\nstate info.json\nkey Esc\n",
+                  "--image A:=" + a),
+              0)
+        << errors();
+    EXPECT_NE(json_member(dir_->state("panel.json"), "cells").find("\"caf\\u00c9.txt\""),
+              std::string::npos)
+        << dir_->state("panel.json");
+    const std::string info = dir_->state("info.json");
+    EXPECT_EQ(json_member(info, "selected_name"), "\"CAF\\u00c9.TXT\"") << info;
+    EXPECT_EQ(json_member(info, "dialog"), "\"Icon info\"") << info;
+
+    Shot shot;
+    ASSERT_TRUE(dir_->shot("panel.png", shot));
+    const Rgb ink = shot.at(256 + 1, 128 + 3), desktop = shot.at(300, 300);
+    ASSERT_NE(ink, desktop);
+    // The accent on rows 0 and 1 of the É cell at x 256; the plain letters beside it have none.
+    EXPECT_GT(count_in(shot, 256, 128, 263, 129, ink), 0);
+    EXPECT_EQ(count_in(shot, 248, 128, 255, 129, ink), 0);
+    EXPECT_EQ(count_in(shot, 264, 128, 271, 129, ink), 0);
+}
+
 }  // namespace
