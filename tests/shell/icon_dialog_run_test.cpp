@@ -4,9 +4,6 @@
 // from OV.INI clamped, and the layout's pixels at the default place and at a moved one.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,13 +85,7 @@ class IconDialogRun : public testing::Test {
     void SetUp() override {
         dir_ = std::make_unique<ShellDirectory>(
             std::string("icon_") + testing::UnitTest::GetInstance()->current_test_info()->name());
-        dir_->write(dir_->root() / "pictures.txt", pictures());
-        const std::string command = std::string("'") + OVDAT_TOOL +
-                                    "' build --frames 6 --output '" +
-                                    (dir_->program() / "OV.DAT").string() + "' '" +
-                                    (dir_->root() / "pictures.txt").string() + "' > /dev/null 2>&1";
-        const int raw = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
+        ASSERT_TRUE(dir_->build_library(OVDAT_TOOL, 6, pictures()));
         initial_ini_ = dir_->read(dir_->program() / "OV.INI");
     }
     ShellDirectory& dir() { return *dir_; }

@@ -1,11 +1,8 @@
 // The menu icons and the animations end to end, with a small picture library built by the
-// ovdat tool: each menu icon's box and first frame at the Part's coordinates in both looks of
+// ovdat tool: each menu icon's box and first frame at its place in both looks of
 // the menu bar, and the time the animations take in the runner's virtual clock.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -53,13 +50,7 @@ class MenuIcons : public testing::Test {
     void SetUp() override {
         dir_ = std::make_unique<ShellDirectory>(
             std::string("menu_") + testing::UnitTest::GetInstance()->current_test_info()->name());
-        dir_->write(dir_->root() / "pictures.txt", pictures());
-        const std::string command = std::string("'") + OVDAT_TOOL +
-                                    "' build --frames 4 --output '" +
-                                    (dir_->program() / "OV.DAT").string() + "' '" +
-                                    (dir_->root() / "pictures.txt").string() + "' > /dev/null 2>&1";
-        const int raw = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
+        ASSERT_TRUE(dir_->build_library(OVDAT_TOOL, 4, pictures()));
     }
     ShellDirectory& dir() { return *dir_; }
     std::unique_ptr<ShellDirectory> dir_;

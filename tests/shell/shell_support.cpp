@@ -65,6 +65,17 @@ std::string read_file(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+bool ShellDirectory::build_library(const char* tool, int frames,
+                                   const std::string& pictures) const {
+    const fs::path sources = root_ / "pictures.txt";
+    write(sources, pictures);
+    const std::string command =
+        std::string("'") + tool + "' build --frames " + std::to_string(frames) + " --output '" +
+        (program() / "OV.DAT").string() + "' '" + sources.string() + "' > /dev/null 2>&1";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
+}
+
 void ShellDirectory::set_ini_line(const std::string& key, const std::string& line) const {
     const std::string text = read(program() / "OV.INI");
     std::string out;

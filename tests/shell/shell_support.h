@@ -49,6 +49,9 @@ class ShellDirectory {
     std::string read(const fs::path& path) const { return read_file(path); }
     // OV.INI with one of its lines (the one starting with key) replaced.
     void set_ini_line(const std::string& key, const std::string& line) const;
+    // OV.DAT in the program directory made anew by the picture tool at `tool` from picture
+    // sources, with `frames` frames a slot; false when the tool fails.
+    bool build_library(const char* tool, int frames, const std::string& pictures) const;
 
     // Runs the script; arguments follow the platform's options. The exit status.
     int run(const std::string& script, const std::string& arguments = "") const;
