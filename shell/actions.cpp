@@ -85,24 +85,10 @@ Level toggle_bar_design(int16_t&, Level done) {
     return done;
 }
 
-// The indicators. App and Fil made with Ctrl-A and Ctrl-F keep the cursor where it was.
-Level toggle_show_icons(int16_t&, Level done) {
-    flip(directory_model.indicators.show_icons);
-    return done;
-}
-
-Level toggle_show_files(int16_t&, Level done) {
-    flip(directory_model.indicators.show_files);
-    return done;
-}
-
-Level toggle_view(int16_t&, Level done) {
-    flip(directory_model.indicators.text_view);
-    return done;
-}
-
-Level toggle_long_lines(int16_t&, Level done) {
-    flip(directory_model.indicators.long_lines);
+// One indicator switched. App and Fil made with Ctrl-A and Ctrl-F keep the cursor where it was.
+template <uint8_t PanelIndicators::*INDICATOR>
+Level toggle_indicator(int16_t&, Level done) {
+    flip(directory_model.indicators.*INDICATOR);
     return done;
 }
 
@@ -122,33 +108,10 @@ Level toggle_sort(int16_t&, Level done) {
     return done;
 }
 
-Level toggle_exe(int16_t&, Level done) {
-    flip(directory_model.filters.exe);
-    return done;
-}
-
-Level toggle_com(int16_t&, Level done) {
-    flip(directory_model.filters.com);
-    return done;
-}
-
-Level toggle_bat(int16_t&, Level done) {
-    flip(directory_model.filters.bat);
-    return done;
-}
-
-Level toggle_any(int16_t&, Level done) {
-    flip(directory_model.filters.any);
-    return done;
-}
-
-Level toggle_dir(int16_t&, Level done) {
-    flip(directory_model.filters.dir);
-    return done;
-}
-
-Level toggle_zip(int16_t&, Level done) {
-    flip(directory_model.filters.zip);
+// One filter switched; the directory is scanned again through the new filters.
+template <uint8_t ScanFilters::*FILTER>
+Level toggle_filter(int16_t&, Level done) {
+    flip(directory_model.filters.*FILTER);
     return done;
 }
 
@@ -460,15 +423,15 @@ Level copy_source(int16_t&, Level done) {
 // One row for each code, in the order of the codes; the cursor keys never come here.
 const ActionRow ACTIONS[] = {
     {CODE_NOTHING, nothing, LEVEL_INPUT},
-    {CODE_CTRL_A, toggle_show_icons, LEVEL_REBUILD},
-    {CODE_CTRL_F, toggle_show_files, LEVEL_REBUILD},
-    {KEY_TAB, toggle_view, LEVEL_RELAYOUT},
+    {CODE_CTRL_A, toggle_indicator<&PanelIndicators::show_icons>, LEVEL_REBUILD},
+    {CODE_CTRL_F, toggle_indicator<&PanelIndicators::show_files>, LEVEL_REBUILD},
+    {KEY_TAB, toggle_indicator<&PanelIndicators::text_view>, LEVEL_RELAYOUT},
     {KEY_ENTER, enter, LEVEL_REDRAW},
     {CODE_CTRL_Q, leave_to_start_directory, LEVEL_LEAVE},
     {KEY_CTRL_X, tag, LEVEL_BUTTONS},
     {KEY_ESC, escape, LEVEL_INPUT},
     {' ', toggle_applications, LEVEL_RELAYOUT},
-    {'+', toggle_long_lines, LEVEL_RELAYOUT},
+    {'+', toggle_indicator<&PanelIndicators::long_lines>, LEVEL_RELAYOUT},
     {CODE_DRAG_STARTED, copy_source, LEVEL_INPUT},
     {'<', toggle_sort, LEVEL_BUTTONS},
     {CODE_DISK_COPY, disk_copy, LEVEL_REDRAW},
@@ -485,12 +448,12 @@ const ActionRow ACTIONS[] = {
     {CODE_SYSTEM_MENU, system_menu, LEVEL_DISPATCH},
     {CODE_UNZIP, unzip_archive, LEVEL_REDRAW},
     {CODE_TAG_ALL, tag, LEVEL_BUTTONS},
-    {'Z', toggle_zip, LEVEL_RESCAN},
-    {'a', toggle_any, LEVEL_RESCAN},
-    {'b', toggle_bat, LEVEL_RESCAN},
-    {'c', toggle_com, LEVEL_RESCAN},
-    {'d', toggle_dir, LEVEL_RESCAN},
-    {'e', toggle_exe, LEVEL_RESCAN},
+    {'Z', toggle_filter<&ScanFilters::zip>, LEVEL_RESCAN},
+    {'a', toggle_filter<&ScanFilters::any>, LEVEL_RESCAN},
+    {'b', toggle_filter<&ScanFilters::bat>, LEVEL_RESCAN},
+    {'c', toggle_filter<&ScanFilters::com>, LEVEL_RESCAN},
+    {'d', toggle_filter<&ScanFilters::dir>, LEVEL_RESCAN},
+    {'e', toggle_filter<&ScanFilters::exe>, LEVEL_RESCAN},
     {CODE_DISK_FORMAT, disk_format, LEVEL_REDRAW},
     {CODE_ABOUT, about, LEVEL_REDRAW},
     {CODE_INSTALL, own_level<install_entry>, LEVEL_RESCAN},
@@ -500,7 +463,7 @@ const ActionRow ACTIONS[] = {
     {CODE_RENAME, rename_entry, LEVEL_REBUILD},
     {CODE_DOS_PROMPT, dos_prompt, LEVEL_REDRAW},
     {CODE_QUIT_HERE, leave_here, LEVEL_LEAVE},
-    {'r', toggle_dir, LEVEL_RESCAN},
+    {'r', toggle_filter<&ScanFilters::dir>, LEVEL_RESCAN},
     {CODE_SETUP, own_level<run_setup>, LEVEL_REDRAW},
     {CODE_TREE, own_level<tree_window_action>, LEVEL_RESCAN},
     {CODE_UNLOCK, lock_files, LEVEL_REBUILD},
